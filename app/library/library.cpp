@@ -1,0 +1,43 @@
+#include "library/library.h"
+
+namespace drovana {
+
+std::string ActionsToString(const List<DirectionCode>& actions) {
+  std::string text;
+  text.reserve(static_cast<std::size_t>(actions.Count()));
+  for (DirectionCode code : actions) text += std::to_string(code);
+  return text;
+}
+
+std::int32_t StringToActions(List<DirectionCode>& actions, std::string_view text) {
+  actions.Clear();
+  actions.Resize(static_cast<std::int32_t>(text.size()));
+  std::int32_t i = 0;
+  for (char c : text) {
+    ++i;
+    actions[i] = (c >= '0' && c <= '9') ? static_cast<DirectionCode>(c - '0') : DirectionCode{0};
+  }
+  return actions.Count();
+}
+
+bool RemoveGroup(Library& library, std::int32_t g) { return library.InternalGroups.Remove(g); }
+
+bool RemovePattern(Library& library, std::int32_t g, std::int32_t p) {
+  GroupRecord* group = library.InternalGroups.Find(g);
+  return group != nullptr && group->Patterns.Remove(p);
+}
+
+void ResetProgress(Library& library) {
+  for (GroupRecord& group : library.InternalGroups) {
+    group.Progress = 0;
+    for (PatternRecord& pattern : group.Patterns) pattern.Progress = 0;
+  }
+  for (ApplicationRecord& application : library.Applications) {
+    for (ExternalGroupRecord& group : application.Groups) {
+      group.Progress = 0;
+      for (ExternalPatternRecord& pattern : group.Patterns) pattern.Progress = 0;
+    }
+  }
+}
+
+}  // namespace drovana

@@ -1,0 +1,141 @@
+// Port fakes that write what the core asked for into one shared log, so a
+// test can assert the exact order of timer, trace, display and dispatch.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "program.h"
+
+namespace drovana::test {
+
+struct EventLog {
+  std::vector<std::string> events;
+
+  // Returns what was logged since the last call and starts afresh.
+  std::vector<std::string> Take() { return std::exchange(events, {}); }
+};
+
+class FakeTimer : public GestureTimer {
+ public:
+  explicit FakeTimer(EventLog& log) : log_(log) {}
+  void Restart() override {
+    running = true;
+    log_.events.push_back("timer restart");
+  }
+  void Stop() override {
+    running = false;
+    log_.events.push_back("timer stop");
+  }
+  void SetInterval(std::int32_t milliseconds) override {
+    interval = milliseconds;
+    log_.events.push_back("timer interval " + std::to_string(milliseconds));
+  }
+
+  bool running = false;
+  std::int32_t interval = 0;
+
+ private:
+  EventLog& log_;
+};
+
+class FakeTrace : public DebugTrace {
+ public:
+  explicit FakeTrace(EventLog& log) : log_(log) {}
+  void Clear() override { log_.events.push_back("trace clear"); }
+  void Add(const TraceLine& line) override { log_.events.push_back("trace " + FormatTraceLine(line)); }
+
+ private:
+  EventLog& log_;
+};
+
+class FakeDisplay : public DirectionDisplay {
+ public:
+  explicit FakeDisplay(EventLog& log) : log_(log) {}
+  void ShowDirection(DirectionCode code) override { log_.events.push_back("show " + std::to_string(code)); }
+  void Clear() override { log_.events.push_back("display clear"); }
+
+ private:
+  EventLog& log_;
+};
+
+class FakeDispatch : public GestureDispatch {
+ public:
+  explicit FakeDispatch(EventLog& log) : log_(log) {}
+  void DispatchInternal(std::int32_t group, std::int32_t pattern) override {
+    log_.events.push_back("internal " + std::to_string(group) + " " + std::to_string(pattern));
+    if (onInternal) onInternal();
+  }
+  void DispatchExternal(std::int32_t application, std::int32_t group, std::int32_t pattern) override {
+    log_.events.push_back("external " + std::to_string(application) + " " + std::to_string(group) + " " +
+                          std::to_string(pattern));
+  }
+
+  // Stands in for what happens while a dispatch waits in a menu.
+  std::function<void()> onInternal;
+
+ private:
+  EventLog& log_;
+};
+
+// A Program wired to recording fakes.
+struct ProgramFixture {
+  EventLog log;
+  FakeTimer timer{log};
+  FakeTrace trace{log};
+  FakeDisplay display{log};
+  FakeDispatch dispatch{log};
+  Program program{{timer, trace, display, dispatch}};
+
+  Library& library() { return program.library; }
+  Settings& settings() { return program.settings; }
+  Recognizer& recognizer() { return program.recognizer; }
+};
+
+inline List<DirectionCode> Codes(std::string_view text) {
+  List<DirectionCode> codes;
+  StringToActions(codes, text);
+  return codes;
+}
+
+inline PatternRecord Pattern(std::string name, std::string_view actions) {
+  PatternRecord pattern;
+  pattern.Name = std::move(name);
+  pattern.Actions = Codes(actions);
+  return pattern;
+}
+
+inline GroupRecord Group(std::string name, std::string_view actions, std::vector<PatternRecord> patterns = {}) {
+  GroupRecord group;
+  group.Name = std::move(name);
+  group.Actions = Codes(actions);
+  for (auto& p : patterns) group.Patterns.Append(std::move(p));
+  return group;
+}
+
+inline ExternalPatternRecord ExternalPattern(std::string name, std::string_view actions) {
+  ExternalPatternRecord pattern;
+  pattern.Name = std::move(name);
+  pattern.Actions = Codes(actions);
+  return pattern;
+}
+
+inline ExternalGroupRecord ExternalGroup(std::string name, std::string_view actions,
+                                         std::vector<ExternalPatternRecord> patterns = {}) {
+  ExternalGroupRecord group;
+  group.Name = std::move(name);
+  group.Actions = Codes(actions);
+  for (auto& p : patterns) group.Patterns.Append(std::move(p));
+  return group;
+}
+
+inline ApplicationRecord Application(std::string name, std::int32_t window, std::vector<ExternalGroupRecord> groups) {
+  ApplicationRecord application;
+  application.Name = std::move(name);
+  application.Window = window;
+  for (auto& g : groups) application.Groups.Append(std::move(g));
+  return application;
+}
+
+}  // namespace drovana::test
