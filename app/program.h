@@ -3,7 +3,10 @@
 // the tests each hold one Program and hand it the ports it talks through.
 #pragma once
 
+#include "common/message_box.h"
+#include "library/file_store.h"
 #include "library/library.h"
+#include "library/pattern_files.h"
 #include "library/settings.h"
 #include "recognition/recognizer.h"
 
@@ -14,18 +17,33 @@ struct ProgramPorts {
   DebugTrace& trace;
   DirectionDisplay& display;
   GestureDispatch& dispatch;
+  MessageBoxes& messages;
+  FileStore& files;  // the program's own directory
 };
 
 class Program {
  public:
-  explicit Program(ProgramPorts ports)
-      : recognizer(library, settings, {ports.timer, ports.trace, ports.display, ports.dispatch}) {}
+  explicit Program(ProgramPorts ports);
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
+  // The files' part of start-up: the settings (with the defaults for what
+  // they leave at zero, and the timer set to the time-out), then the library.
+  void LoadAtStartup();
+
+  // The files' part of an accepted shutdown: the library, then the
+  // settings. A pattern file that cannot be written is reported; the
+  // settings are saved all the same.
+  void SaveAtShutdown();
+
   Library library;
   Settings settings;
-  Recognizer recognizer;  // refers to the two above, so declared after them
+  DisplayPlacement displayPlacement;
+  Recognizer recognizer;  // refers to the members above, so declared after them
+
+ private:
+  ProgramPorts ports_;
+  PatternFiles patternFiles_;
 };
 
 }  // namespace drovana

@@ -27,6 +27,14 @@ bool RemovePattern(Library& library, std::int32_t g, std::int32_t p) {
   return group != nullptr && group->Patterns.Remove(p);
 }
 
+std::string SingleLine(std::string_view text) {
+  std::string line(text);
+  for (char& c : line) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return line;
+}
+
 void ResetProgress(Library& library) {
   for (GroupRecord& group : library.InternalGroups) {
     group.Progress = 0;

@@ -102,6 +102,11 @@ std::int32_t StringToActions(List<DirectionCode>& actions, std::string_view text
 bool RemoveGroup(Library& library, std::int32_t g);
 bool RemovePattern(Library& library, std::int32_t g, std::int32_t p);
 
+// Every line of the pattern files holds one field, so no name, command line
+// or other text of the library may hold a line break: each CR and LF becomes
+// a blank wherever text enters the library.
+std::string SingleLine(std::string_view text);
+
 // Sets the matcher state of every gesture in both halves of the library to 0.
 void ResetProgress(Library& library);
 

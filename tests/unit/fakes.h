@@ -2,7 +2,12 @@
 // test can assert the exact order of timer, trace, display and dispatch.
 #pragma once
 
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -79,14 +84,76 @@ class FakeDispatch : public GestureDispatch {
   EventLog& log_;
 };
 
-// A Program wired to recording fakes.
+class FakeMessages : public MessageBoxes {
+ public:
+  explicit FakeMessages(EventLog& log) : log_(log) {}
+  MessageAnswer Show(std::string_view text, MessageIcon icon, MessageButtons buttons) override {
+    static const char* const kIcons[] = {"", " critical", " question", " exclamation", " information"};
+    log_.events.push_back(std::string("message") + kIcons[static_cast<int>(icon)] +
+                          (buttons == MessageButtons::kYesNoCancel ? " yes/no/cancel" : "") + ": " + std::string(text));
+    if (answers.empty()) return buttons == MessageButtons::kOk ? MessageAnswer::kOk : MessageAnswer::kCancel;
+    const MessageAnswer answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+
+  std::deque<MessageAnswer> answers;
+
+ private:
+  EventLog& log_;
+};
+
+// A fresh directory under the system's temporary one, removed afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    std::random_device seed;
+    path_ =
+        std::filesystem::temp_directory_path() / ("drovana-test-" + std::to_string(seed()) + std::to_string(seed()));
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+  void Write(const std::string& name, std::string_view bytes) const {
+    std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  // The file's bytes, or "<missing>".
+  std::string Read(const std::string& name) const {
+    std::ifstream in(path_ / name, std::ios::binary);
+    if (!in) return "<missing>";
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A Program wired to recording fakes and a temporary directory.
 struct ProgramFixture {
   EventLog log;
   FakeTimer timer{log};
   FakeTrace trace{log};
   FakeDisplay display{log};
   FakeDispatch dispatch{log};
-  Program program{{timer, trace, display, dispatch}};
+  FakeMessages messages{log};
+  TempDir dir;
+  DirectoryStore files{dir.path()};
+  Program program{{timer, trace, display, dispatch, messages, files}};
 
   Library& library() { return program.library; }
   Settings& settings() { return program.settings; }
