@@ -148,10 +148,15 @@ std::string NumberLine(std::string digits) {
   return (digits[0] == '-' ? "" : " ") + digits + " ";
 }
 
-template <class T>
-std::string GeneralDigits(T value, int precision) {
+std::string GeneralDigits(double value, int precision) {
   char buffer[48];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
+  return std::string(buffer, result.ptr);
+}
+
+std::string ShortestDigits(float value) {
+  char buffer[48];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
 }
 
@@ -159,6 +164,6 @@ std::string GeneralDigits(T value, int precision) {
 
 std::string FormatNumberLine(std::int32_t value) { return NumberLine(std::to_string(value)); }
 std::string FormatNumberLine(double value) { return NumberLine(GeneralDigits(value, 15)); }
-std::string FormatNumberLine(float value) { return NumberLine(GeneralDigits(value, 7)); }
+std::string FormatNumberLine(float value) { return NumberLine(ShortestDigits(value)); }
 
 }  // namespace drovana

@@ -38,6 +38,8 @@ std::optional<std::int32_t> ReadInt32(std::string_view text);
 // take an exponent (" 1E-05 ").
 std::string FormatNumberLine(std::int32_t value);
 std::string FormatNumberLine(double value);
-std::string FormatNumberLine(float value);  // single precision: 7 digits
+// Single precision takes as many digits as it needs to read back exactly,
+// at most 9.
+std::string FormatNumberLine(float value);
 
 }  // namespace drovana

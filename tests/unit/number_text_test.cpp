@@ -84,14 +84,16 @@ TEST(FormatNumberLineTest, WritesTheFilesNumberForm) {
   EXPECT_EQ(FormatNumberLine(3.14159265358979323846), " 3.14159265358979 ");
   EXPECT_EQ(FormatNumberLine(1234.5f), " 1234.5 ");
   EXPECT_EQ(FormatNumberLine(0.1f), " .1 ");
-  EXPECT_EQ(FormatNumberLine(16777216.0f), " 1.677722E+07 ");
+  EXPECT_EQ(FormatNumberLine(16777216.0f), " 16777216 ");
+  EXPECT_EQ(FormatNumberLine(8.589973e9f), " 8589973504 ");
+  EXPECT_EQ(FormatNumberLine(1e20f), " 1E+20 ");
 }
 
 TEST(FormatNumberLineTest, ReadsBackToTheSameValue) {
   for (double value : {0.12, -0.05, 1e-5, 3.5, -1234.25, 1.5e20}) {
     EXPECT_EQ(ScanNumber(FormatNumberLine(value)).value, value) << value;
   }
-  for (float value : {0.1f, 1234.5f, -7.25f, 6000.f}) {
+  for (float value : {0.1f, 1234.5f, -7.25f, 6000.f, 8.589973e9f, 16777217.f, 3.4028235e38f}) {
     EXPECT_EQ(static_cast<float>(ScanNumber(FormatNumberLine(value)).value), value) << value;
   }
 }
