@@ -6,6 +6,7 @@ namespace drovana {
 
 Program::Program(ProgramPorts ports)
     : recognizer(library, settings, {ports.timer, ports.trace, ports.display, ports.dispatch}),
+      router(recognizer, ports.trace, ports.panel, ports.requests),
       ports_(ports),
       patternFiles_(ports.files) {}
 

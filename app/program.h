@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/message_box.h"
+#include "input/message_router.h"
 #include "library/file_store.h"
 #include "library/library.h"
 #include "library/pattern_files.h"
@@ -19,6 +20,8 @@ struct ProgramPorts {
   GestureDispatch& dispatch;
   MessageBoxes& messages;
   FileStore& files;  // the program's own directory
+  InputPanel& panel;
+  ExternalRequestHandler& requests;
 };
 
 class Program {
@@ -40,6 +43,7 @@ class Program {
   Settings settings;
   DisplayPlacement displayPlacement;
   Recognizer recognizer;  // refers to the members above, so declared after them
+  MessageRouter router;
 
  private:
   ProgramPorts ports_;

@@ -103,6 +103,33 @@ class FakeMessages : public MessageBoxes {
   EventLog& log_;
 };
 
+class FakePanel : public InputPanel {
+ public:
+  explicit FakePanel(EventLog& log) : log_(log) {}
+  void ShowCoordinates(std::int32_t x, std::int32_t y) override {
+    log_.events.push_back("coords " + FormatCoordinates(x, y));
+  }
+  void ShowButton(MouseButton button, bool down) override {
+    static const char* const kNames[] = {"left", "middle", "right"};
+    log_.events.push_back(std::string("button ") + kNames[static_cast<int>(button)] + (down ? " down" : " up"));
+  }
+
+ private:
+  EventLog& log_;
+};
+
+class FakeRequests : public ExternalRequestHandler {
+ public:
+  explicit FakeRequests(EventLog& log) : log_(log) {}
+  void RegisterApplication(std::int32_t lParam) override { Log("register application", lParam); }
+  void RegisterExternalPattern(std::int32_t lParam) override { Log("register pattern", lParam); }
+  void UnregisterExternalPattern(std::int32_t lParam) override { Log("unregister pattern", lParam); }
+
+ private:
+  void Log(const char* what, std::int32_t lParam) { log_.events.push_back(what + (" " + std::to_string(lParam))); }
+  EventLog& log_;
+};
+
 // A fresh directory under the system's temporary one, removed afterwards.
 class TempDir {
  public:
@@ -151,9 +178,11 @@ struct ProgramFixture {
   FakeDisplay display{log};
   FakeDispatch dispatch{log};
   FakeMessages messages{log};
+  FakePanel panel{log};
+  FakeRequests requests{log};
   TempDir dir;
   DirectoryStore files{dir.path()};
-  Program program{{timer, trace, display, dispatch, messages, files}};
+  Program program{{timer, trace, display, dispatch, messages, files, panel, requests}};
 
   Library& library() { return program.library; }
   Settings& settings() { return program.settings; }

@@ -126,7 +126,9 @@ TEST_F(StartupTest, SettingsSurviveARestart) {
   test::FakeDisplay display{log};
   test::FakeDispatch dispatch{log};
   test::FakeMessages messages{log};
-  Program restarted{{timer, trace, display, dispatch, messages, fixture.files}};
+  test::FakePanel panel{log};
+  test::FakeRequests requests{log};
+  Program restarted{{timer, trace, display, dispatch, messages, fixture.files, panel, requests}};
   restarted.LoadAtStartup();
   EXPECT_THAT(log.Take(), ElementsAre("timer interval 450"));
   EXPECT_EQ(restarted.settings, (Settings{120, 0.3, 450, -0.05}));
