@@ -5,8 +5,10 @@
 namespace drovana {
 
 Program::Program(ProgramPorts ports)
-    : recognizer(library, settings, {ports.timer, ports.trace, ports.display, ports.dispatch}),
-      router(recognizer, ports.trace, ports.panel, ports.requests),
+    : dispatcher(library, {ports.menus, ports.processes, ports.poster, ports.foreground, ports.enable, ports.messages}),
+      recognizer(library, settings, {ports.timer, ports.trace, ports.display, dispatcher}),
+      externals(library, ports.sharedView, ports.tree),
+      router(recognizer, ports.trace, ports.panel, externals),
       ports_(ports),
       patternFiles_(ports.files) {}
 

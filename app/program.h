@@ -3,6 +3,9 @@
 // the tests each hold one Program and hand it the ports it talks through.
 #pragma once
 
+#include "actions/dispatch.h"
+#include "actions/external.h"
+#include "actions/ports.h"
 #include "common/message_box.h"
 #include "input/message_router.h"
 #include "library/file_store.h"
@@ -17,11 +20,16 @@ struct ProgramPorts {
   GestureTimer& timer;
   DebugTrace& trace;
   DirectionDisplay& display;
-  GestureDispatch& dispatch;
   MessageBoxes& messages;
   FileStore& files;  // the program's own directory
   InputPanel& panel;
-  ExternalRequestHandler& requests;
+  MenuPort& menus;
+  ProcessStarter& processes;
+  MessagePoster& poster;
+  ForegroundPort& foreground;
+  EnableSwitch& enable;
+  PatternTree& tree;
+  SharedView& sharedView;
 };
 
 class Program {
@@ -42,7 +50,10 @@ class Program {
   Library library;
   Settings settings;
   DisplayPlacement displayPlacement;
-  Recognizer recognizer;  // refers to the members above, so declared after them
+  // Each refers to the members above it.
+  Dispatcher dispatcher;
+  Recognizer recognizer;
+  ExternalInterface externals;
   MessageRouter router;
 
  private:

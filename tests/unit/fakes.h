@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -170,23 +172,155 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// A Program wired to recording fakes and a temporary directory.
-struct ProgramFixture {
+class FakeMenus : public MenuPort {
+ public:
+  struct Entry {
+    std::uint32_t flags;
+    std::int32_t id;
+    std::string text;
+  };
+
+  explicit FakeMenus(EventLog& log) : log_(log) {}
+  Handle CreatePopupMenu() override {
+    menus_.emplace_back();
+    return menus_.size();
+  }
+  void AppendMenu(Handle menu, std::uint32_t flags, std::int32_t id, std::string_view text) override {
+    menus_[menu - 1].push_back({flags, id, std::string(text)});
+  }
+  void ModifyMenu(Handle menu, std::int32_t position, std::uint32_t flags, std::int32_t id,
+                  std::string_view text) override {
+    menus_[menu - 1][static_cast<std::size_t>(position)] = {flags, id, std::string(text)};
+  }
+  // Logs "menu A|B|C" and answers from `answers` (0 when none is left).
+  std::int32_t TrackPopupMenu(Handle menu, WindowHandle owner) override {
+    std::string line = "menu ";
+    for (const Entry& entry : menus_[menu - 1]) line += (&entry == &menus_[menu - 1][0] ? "" : "|") + entry.text;
+    log_.events.push_back(line);
+    lastOwner = owner;
+    if (whileOpen) whileOpen();
+    std::int32_t answer = 0;
+    if (!answers.empty()) {
+      answer = answers.front();
+      answers.pop_front();
+    }
+    log_.events.push_back("chosen " + std::to_string(answer));
+    return answer;
+  }
+  void DestroyMenu(Handle menu) override { ++destroyed[menu]; }
+
+  const std::vector<Entry>& Entries(Handle menu) const { return menus_[menu - 1]; }
+
+  std::deque<std::int32_t> answers;
+  std::function<void()> whileOpen;  // what happens while the menu is open
+  WindowHandle lastOwner = 0;
+  std::map<Handle, int> destroyed;
+
+ private:
+  EventLog& log_;
+  std::vector<std::vector<Entry>> menus_;
+};
+
+class FakeProcesses : public ProcessStarter {
+ public:
+  explicit FakeProcesses(EventLog& log) : log_(log) {}
+  bool FileExists(std::string_view path) override { return files.count(std::string(path)) != 0; }
+  std::string Start(std::string_view program, std::string_view commandLine) override {
+    log_.events.push_back("run " + std::string(commandLine) +
+                          (program.empty() ? "" : " (program " + std::string(program) + ")"));
+    const auto failure = failures.find(std::string(commandLine));
+    return failure != failures.end() ? failure->second : "";
+  }
+
+  std::set<std::string> files;
+  std::map<std::string, std::string> failures;  // command line -> error text
+
+ private:
+  EventLog& log_;
+};
+
+class FakePoster : public MessagePoster {
+ public:
+  explicit FakePoster(EventLog& log) : log_(log) {}
+  void Post(WindowHandle window, std::uint32_t message, std::int32_t wParam, std::int32_t lParam) override {
+    log_.events.push_back("post " + std::to_string(window) + " " + std::to_string(message) + " " +
+                          std::to_string(wParam) + " " + std::to_string(lParam));
+  }
+
+ private:
+  EventLog& log_;
+};
+
+class FakeForeground : public ForegroundPort {
+ public:
+  explicit FakeForeground(EventLog& log) : log_(log) {}
+  WindowHandle TakeForeground() override {
+    log_.events.push_back("foreground");
+    return previous;
+  }
+  void GiveBack(WindowHandle window) override { log_.events.push_back("foreground back " + std::to_string(window)); }
+
+  WindowHandle previous = 777;  // the window the user was in
+
+ private:
+  EventLog& log_;
+};
+
+class FakeEnable : public EnableSwitch {
+ public:
+  explicit FakeEnable(EventLog& log) : log_(log) {}
+  void SetEnabled(bool enabled) override { log_.events.push_back(enabled ? "enable on" : "enable off"); }
+
+ private:
+  EventLog& log_;
+};
+
+class FakeTree : public PatternTree {
+ public:
+  explicit FakeTree(EventLog& log) : log_(log) {}
+  void FillPatternTree() override { log_.events.push_back("tree"); }
+
+ private:
+  EventLog& log_;
+};
+
+class FakeSharedView : public SharedView {
+ public:
+  std::span<const std::uint8_t> Bytes() override { return bytes; }
+  std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(1000);
+};
+
+// The recognizer alone, with a dispatch that only records.
+struct RecognizerFixture {
   EventLog log;
   FakeTimer timer{log};
   FakeTrace trace{log};
   FakeDisplay display{log};
   FakeDispatch dispatch{log};
+  Library library;
+  Settings settings;
+  Recognizer recognizer{library, settings, {timer, trace, display, dispatch}};
+};
+
+// The whole core, wired to recording fakes and a temporary directory.
+struct ProgramFixture {
+  EventLog log;
+  FakeTimer timer{log};
+  FakeTrace trace{log};
+  FakeDisplay display{log};
   FakeMessages messages{log};
   FakePanel panel{log};
-  FakeRequests requests{log};
+  FakeMenus menus{log};
+  FakeProcesses processes{log};
+  FakePoster poster{log};
+  FakeForeground foreground{log};
+  FakeEnable enable{log};
+  FakeTree tree{log};
+  FakeSharedView sharedView;
   TempDir dir;
   DirectoryStore files{dir.path()};
-  Program program{{timer, trace, display, dispatch, messages, files, panel, requests}};
-
-  Library& library() { return program.library; }
-  Settings& settings() { return program.settings; }
-  Recognizer& recognizer() { return program.recognizer; }
+  Program program{
+      {timer, trace, display, messages, files, panel, menus, processes, poster, foreground, enable, tree, sharedView}};
 };
 
 inline List<DirectionCode> Codes(std::string_view text) {

@@ -59,8 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"31", -1, 3, StepOutcome::kEntered, 1}));
 
 struct MatcherTest : ::testing::Test {
-  test::ProgramFixture fixture;
-  Library& library = fixture.library();
+  test::RecognizerFixture fixture;
+  Library& library = fixture.library;
 
   // Feeds the codes one at a time and returns what was dispatched.
   std::vector<std::string> Feed(std::string_view codes) {

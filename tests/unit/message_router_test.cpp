@@ -14,8 +14,10 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 struct MessageRouterTest : ::testing::Test {
-  test::ProgramFixture fixture;
-  MessageRouter& router = fixture.program.router;
+  test::RecognizerFixture fixture;
+  test::FakePanel panel{fixture.log};
+  test::FakeRequests requests{fixture.log};
+  MessageRouter router{fixture.recognizer, fixture.trace, panel, requests};
 
   std::vector<std::string> Send(std::uint32_t message, std::int32_t wParam, std::int32_t lParam) {
     router.MainWindowProc(message, wParam, lParam);

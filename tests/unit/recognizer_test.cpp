@@ -21,9 +21,9 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 
 struct RecognizerTest : ::testing::Test {
-  test::ProgramFixture fixture;
-  Recognizer& recognizer = fixture.recognizer();
-  Settings& settings = fixture.settings();
+  test::RecognizerFixture fixture;
+  Recognizer& recognizer = fixture.recognizer;
+  Settings& settings = fixture.settings;
 
   std::vector<std::string> Move(std::int32_t dx, std::int32_t dy) {
     recognizer.QuantiseMove(dx, dy);
@@ -70,7 +70,7 @@ TEST_F(RecognizerTest, OppositeDeltaCancelsAnAccumulatedVectorExactly) {
 }
 
 TEST_F(RecognizerTest, DiagonalStrokeFiresOnceLongerThanTheMinimum) {
-  fixture.library().InternalGroups.Append(Group("g", "", {Pattern("dr", "6")}));
+  fixture.library.InternalGroups.Append(Group("g", "", {Pattern("dr", "6")}));
   EXPECT_THAT(Move(90, 90), ElementsAre("timer restart",                       //
                                         "trace 0, 2.30619449019235, FALSE",    //
                                         "trace 1, 0.735398163397448, FALSE",   //
@@ -156,7 +156,7 @@ TEST_F(RecognizerTest, HugeDeltasSaturateInsteadOfOverflowing) {
 }
 
 TEST_F(RecognizerTest, TimeoutForgetsStrokesAndEveryGestureAndStopsTheTimer) {
-  Library& library = fixture.library();
+  Library& library = fixture.library;
   library.InternalGroups.Append(Group("g", "31", {Pattern("p", "31")}));
   library.Applications.Append(Application("on", 5, {ExternalGroup("eg", "31", {ExternalPattern("ep", "31")})}));
   library.Applications.Append(Application("off", 0, {ExternalGroup("eg", "31", {ExternalPattern("ep", "31")})}));
@@ -183,7 +183,7 @@ TEST_F(RecognizerTest, TimeoutForgetsStrokesAndEveryGestureAndStopsTheTimer) {
 }
 
 TEST_F(RecognizerTest, APauseBetweenStrokesBreaksTheGestureAndNoPauseDoesNot) {
-  fixture.library().InternalGroups.Append(Group("g", "", {Pattern("right then down", "31")}));
+  fixture.library.InternalGroups.Append(Group("g", "", {Pattern("right then down", "31")}));
   Effects(121, 0);
   Effects(10, 0);
   Pause();

@@ -120,17 +120,11 @@ TEST_F(StartupTest, SettingsSurviveARestart) {
   program.displayPlacement.Left = 2400;
   program.SaveAtShutdown();
 
-  test::EventLog log;
-  test::FakeTimer timer{log};
-  test::FakeTrace trace{log};
-  test::FakeDisplay display{log};
-  test::FakeDispatch dispatch{log};
-  test::FakeMessages messages{log};
-  test::FakePanel panel{log};
-  test::FakeRequests requests{log};
-  Program restarted{{timer, trace, display, dispatch, messages, fixture.files, panel, requests}};
+  test::ProgramFixture restart;  // a new run on the same file
+  restart.dir.Write("startup.ini", fixture.dir.Read("startup.ini"));
+  Program& restarted = restart.program;
   restarted.LoadAtStartup();
-  EXPECT_THAT(log.Take(), ElementsAre("timer interval 450"));
+  EXPECT_THAT(restart.log.Take(), ElementsAre("timer interval 450"));
   EXPECT_EQ(restarted.settings, (Settings{120, 0.3, 450, -0.05}));
   EXPECT_EQ(restarted.displayPlacement, (DisplayPlacement{2400, 900, 480, 480, true}));
 }
