@@ -77,4 +77,23 @@ bool DirectoryStore::Exists(const std::string& name) {
 
 std::string DirectoryStore::PathOf(const std::string& name) { return (directory_ / name).string(); }
 
+ReadResult MemoryStore::Read(const std::string& name) {
+  const auto file = files.find(name);
+  if (file == files.end()) return {ReadResult::Status::kMissing, {}, {}};
+  return {ReadResult::Status::kOk, file->second, {}};
+}
+
+std::string MemoryStore::Write(const std::string& name, std::string_view bytes) {
+  files[name] = std::string(bytes);
+  return {};
+}
+
+std::string MemoryStore::CopyToNew(const std::string& from, const std::string& to) {
+  if (files.count(to) != 0) return "file exists";
+  const auto file = files.find(from);
+  if (file == files.end()) return "file not found";
+  files[to] = file->second;
+  return {};
+}
+
 }  // namespace drovana

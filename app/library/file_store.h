@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,19 @@ class DirectoryStore : public FileStore {
 
  private:
   std::filesystem::path directory_;
+};
+
+// Files held in memory: for running the core where no directory should be
+// touched (fuzzing, tests).
+class MemoryStore : public FileStore {
+ public:
+  ReadResult Read(const std::string& name) override;
+  std::string Write(const std::string& name, std::string_view bytes) override;
+  std::string CopyToNew(const std::string& from, const std::string& to) override;
+  bool Exists(const std::string& name) override { return files.count(name) != 0; }
+  std::string PathOf(const std::string& name) override { return name; }
+
+  std::map<std::string, std::string> files;
 };
 
 }  // namespace drovana

@@ -1,0 +1,333 @@
+#include "replay/replay.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+
+namespace drovana::replay {
+
+namespace {
+
+// Every port prints what was asked of it, one line each.
+class Printer {
+ public:
+  explicit Printer(std::ostream& out) : out_(out) {}
+  void Line(std::string_view text) { out_ << text << '\n'; }
+
+ private:
+  std::ostream& out_;
+};
+
+}  // namespace
+
+struct Session::Ports : GestureTimer,
+                        DebugTrace,
+                        MessageBoxes,
+                        InputPanel,
+                        MenuPort,
+                        ProcessStarter,
+                        MessagePoster,
+                        ForegroundPort,
+                        EnableSwitch,
+                        PatternTree,
+                        SharedView {
+  Ports(std::ostream& stream, FileStore& store, Options replayOptions)
+      : out(stream), files(store), options(replayOptions) {}
+
+  Printer out;
+  FileStore& files;
+  Options options;
+
+  // The gesture timer on a clock that only `wait` advances.
+  std::int64_t now = 0;
+  std::int64_t startedAt = 0;
+  std::int32_t interval = 0;
+  bool running = false;
+  void Restart() override {
+    running = true;
+    startedAt = now;
+  }
+  void Stop() override { running = false; }
+  void SetInterval(std::int32_t milliseconds) override { interval = milliseconds; }
+  bool Due() const { return running && interval > 0 && now - startedAt >= interval; }
+
+  void Clear() override { out.Line("clear"); }
+  void Add(const TraceLine& line) override { out.Line("debug " + FormatTraceLine(line)); }
+  // Apart, since the trace has a Clear of its own.
+  struct Display : DirectionDisplay {
+    explicit Display(Printer& printer) : out(printer) {}
+    void ShowDirection(DirectionCode code) override { out.Line("direction " + std::to_string(code)); }
+    void Clear() override { out.Line("direction clear"); }
+    Printer& out;
+  } display{out};
+
+  MessageAnswer Show(std::string_view text, MessageIcon, MessageButtons buttons) override {
+    std::string line = "message ";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+      line += (text[i] == '\r' || text[i] == '\n') ? std::string("\\n") : std::string(1, text[i]);
+    }
+    out.Line(line);
+    return buttons == MessageButtons::kOk ? MessageAnswer::kOk : MessageAnswer::kYes;
+  }
+
+  void ShowCoordinates(std::int32_t x, std::int32_t y) override { out.Line("coords " + FormatCoordinates(x, y)); }
+  void ShowButton(MouseButton button, bool down) override {
+    static const char* const kNames[] = {"left", "middle", "right"};
+    out.Line(std::string("button ") + kNames[static_cast<int>(button)] + (down ? " down" : " up"));
+  }
+
+  // Menus: the entries as appended, answered from the `choose` queue.
+  std::vector<std::vector<std::string>> menus;
+  std::deque<std::int32_t> answers;
+  Handle CreatePopupMenu() override {
+    menus.emplace_back();
+    return menus.size();
+  }
+  void AppendMenu(Handle menu, std::uint32_t flags, std::int32_t, std::string_view text) override {
+    menus[menu - 1].push_back((flags & MF_SEPARATOR) != 0 ? std::string() : std::string(text));
+  }
+  void ModifyMenu(Handle menu, std::int32_t position, std::uint32_t, std::int32_t, std::string_view text) override {
+    auto& entries = menus[menu - 1];
+    if (position >= 0 && static_cast<std::size_t>(position) < entries.size()) {
+      entries[static_cast<std::size_t>(position)] = std::string(text);
+    }
+  }
+  std::int32_t TrackPopupMenu(Handle menu, WindowHandle) override {
+    std::string line = "menu ";
+    const auto& entries = menus[menu - 1];
+    for (std::size_t i = 0; i < entries.size(); ++i) line += (i == 0 ? "" : "|") + entries[i];
+    out.Line(line);
+    std::int32_t answer = 0;
+    if (!answers.empty()) {
+      answer = answers.front();
+      answers.pop_front();
+    }
+    out.Line("chosen " + std::to_string(answer));
+    return answer;
+  }
+  void DestroyMenu(Handle) override {}
+
+  bool FileExists(std::string_view path) override {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::path(std::string(path)), ec);
+  }
+  std::string Start(std::string_view, std::string_view commandLine) override {
+    out.Line("run " + std::string(commandLine));
+    if (!options.exec) return {};
+#ifdef _WIN32
+    const std::string command = "start \"\" " + std::string(commandLine);
+#else
+    const std::string command = std::string(commandLine) + " &";
+#endif
+    if (std::system(command.c_str()) != 0) return "The command could not be started.";
+    return {};
+  }
+
+  void Post(WindowHandle window, std::uint32_t message, std::int32_t wParam, std::int32_t lParam) override {
+    out.Line("post " + std::to_string(window) + " " + std::to_string(message) + " " + std::to_string(wParam) + " " +
+             std::to_string(lParam));
+  }
+
+  WindowHandle TakeForeground() override {
+    out.Line("foreground");
+    return 0;
+  }
+  void GiveBack(WindowHandle) override { out.Line("foreground back"); }
+
+  // The hook, installed by start-up and switched by "Enable Drovana".
+  bool hooked = true;
+  void SetEnabled(bool enabled) override {
+    if (enabled == hooked) return;  // installing twice fails; removing none changes nothing
+    hooked = enabled;
+    out.Line(enabled ? "hook on" : "hook off");
+  }
+
+  void FillPatternTree() override { out.Line("tree"); }
+
+  std::vector<std::uint8_t> shared = std::vector<std::uint8_t>(kSharedMemorySize);
+  std::span<const std::uint8_t> Bytes() override { return shared; }
+};
+
+Session::Session(FileStore& files, std::ostream& out, Options options)
+    : ports_(std::make_unique<Ports>(out, files, options)),
+      program_({*ports_, *ports_, ports_->display, *ports_, files, *ports_, *ports_, *ports_, *ports_, *ports_, *ports_,
+                *ports_, *ports_}) {
+  program_.dispatcher.mainWindow = 1;  // a window to own the menus
+  program_.LoadAtStartup();
+}
+
+Session::~Session() = default;
+
+namespace {
+
+// Splits a line into blank-separated words; the last word may take the
+// rest of the line (a name with blanks).
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::vector<std::string_view> Words(std::string_view line, std::size_t count) {
+  std::vector<std::string_view> words;
+  std::size_t pos = 0;
+  while (pos < line.size()) {
+    while (pos < line.size() && IsBlank(line[pos])) ++pos;
+    if (pos >= line.size()) break;
+    if (words.size() + 1 == count) {
+      std::size_t end = line.size();
+      while (end > pos && IsBlank(line[end - 1])) --end;
+      words.push_back(line.substr(pos, end - pos));
+      break;
+    }
+    std::size_t end = pos;
+    while (end < line.size() && !IsBlank(line[end])) ++end;
+    words.push_back(line.substr(pos, end - pos));
+    pos = end;
+  }
+  return words;
+}
+
+std::optional<std::int64_t> Integer(std::string_view text, std::int64_t min, std::int64_t max) {
+  std::int64_t value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size() || value < min || value > max) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+constexpr std::int64_t kMin32 = -2147483648LL;
+constexpr std::int64_t kMax32 = 2147483647LL;
+constexpr std::int64_t kMaxUnsigned32 = 4294967295LL;
+
+void PutWord(std::vector<std::uint8_t>& bytes, std::size_t offset, std::int64_t value) {
+  const auto word = static_cast<std::uint32_t>(value);
+  for (std::size_t i = 0; i < 4; ++i) bytes[offset + i] = static_cast<std::uint8_t>(word >> (8 * i));
+}
+
+// A name as a client writes it: at most 99 characters and a zero byte.
+void PutText(std::vector<std::uint8_t>& bytes, std::size_t offset, std::string_view text) {
+  text = text.substr(0, kTextFieldSize - 1);
+  std::copy(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+}  // namespace
+
+std::optional<TraceError> Session::Run(std::istream& trace) {
+  std::string line;
+  int number = 0;
+  while (std::getline(trace, line)) {
+    if (auto error = RunLine(line, ++number)) return error;
+  }
+  return std::nullopt;
+}
+
+std::optional<TraceError> Session::RunLine(std::string_view line, int number) {
+  const std::vector<std::string_view> head = Words(line, 2);
+  if (head.empty() || head[0][0] == '#') return std::nullopt;
+  const std::string_view verb = head[0];
+  const auto fail = [number](std::string message) { return TraceError{number, std::move(message)}; };
+  Ports& ports = *ports_;
+  MessageRouter& router = program_.router;
+
+  if (verb == "move") {
+    const auto words = Words(line, 3);
+    const auto x = words.size() == 3 ? Integer(words[1], kMin32, kMax32) : std::nullopt;
+    const auto y = words.size() == 3 ? Integer(words[2], kMin32, kMax32) : std::nullopt;
+    if (!x || !y) return fail("expected \"move X Y\"");
+    lastX_ = static_cast<std::int32_t>(*x);
+    lastY_ = static_cast<std::int32_t>(*y);
+    // With the hook removed no mouse event reaches the program.
+    if (ports.hooked) router.MainWindowProc(MSG_MOUSE_MOVE, lastX_, lastY_);
+    return std::nullopt;
+  }
+  if (verb == "down" || verb == "up") {
+    const auto words = Words(line, 2);
+    const bool down = verb == "down";
+    std::uint32_t message = 0;
+    if (words.size() == 2 && words[1] == "left") message = down ? MSG_LEFT_DOWN : MSG_LEFT_UP;
+    if (words.size() == 2 && words[1] == "middle") message = down ? MSG_MIDDLE_DOWN : MSG_MIDDLE_UP;
+    if (words.size() == 2 && words[1] == "right") message = down ? MSG_RIGHT_DOWN : MSG_RIGHT_UP;
+    if (message == 0) return fail("expected \"" + std::string(verb) + " left|middle|right\"");
+    if (ports.hooked) router.MainWindowProc(message, lastX_, lastY_);
+    return std::nullopt;
+  }
+  if (verb == "wait") {
+    const auto words = Words(line, 2);
+    const auto ms = words.size() == 2 ? Integer(words[1], 0, kMax32) : std::nullopt;
+    if (!ms) return fail("expected \"wait MS\" with MS from 0");
+    ports.now += *ms;
+    if (ports.Due()) program_.recognizer.theTimer_Timer();
+    return std::nullopt;
+  }
+  if (verb == "choose") {
+    const auto words = Words(line, 2);
+    const auto n = words.size() == 2 ? Integer(words[1], kMin32, kMax32) : std::nullopt;
+    if (!n) return fail("expected \"choose N\"");
+    ports.answers.push_back(static_cast<std::int32_t>(*n));
+    return std::nullopt;
+  }
+  if (verb == "enable") {
+    const auto words = Words(line, 2);
+    if (words.size() != 2 || (words[1] != "on" && words[1] != "off")) return fail("expected \"enable on|off\"");
+    ports.SetEnabled(words[1] == "on");
+    return std::nullopt;
+  }
+  if (verb == "app") {
+    const auto words = Words(line, 3);
+    const auto window = words.size() == 3 ? Integer(words[1], kMin32, kMax32) : std::nullopt;
+    if (!window) return fail("expected \"app HWND NAME\"");
+    std::fill(ports.shared.begin(), ports.shared.end(), 0);
+    PutWord(ports.shared, 0, *window);
+    PutText(ports.shared, 4, words[2]);
+    router.MainWindowProc(MSG_EXTERNAL, 0, 0);
+    return std::nullopt;
+  }
+  if (verb == "command" || verb == "uncommand") {
+    const bool add = verb == "command";
+    const auto words = Words(line, add ? 6 : 3);
+    const std::size_t names = add ? 5 : 2;
+    const auto window = words.size() == names + 1 ? Integer(words[1], kMin32, kMax32) : std::nullopt;
+    const auto message = add && window ? Integer(words[2], kMin32, kMaxUnsigned32) : std::optional<std::int64_t>(0);
+    const auto wParam = add && window ? Integer(words[3], kMin32, kMax32) : std::optional<std::int64_t>(0);
+    const auto lParam = add && window ? Integer(words[4], kMin32, kMax32) : std::optional<std::int64_t>(0);
+    const std::size_t bar = window ? words[names].find('|') : std::string_view::npos;
+    if (!window || !message || !wParam || !lParam || bar == std::string_view::npos) {
+      return fail(add ? "expected \"command HWND MESSAGE WPARAM LPARAM GROUP|PATTERN\""
+                      : "expected \"uncommand HWND GROUP|PATTERN\"");
+    }
+    std::fill(ports.shared.begin(), ports.shared.end(), 0);
+    PutWord(ports.shared, 0, *window);
+    PutText(ports.shared, 4, words[names].substr(0, bar));
+    PutText(ports.shared, 104, words[names].substr(bar + 1));
+    PutWord(ports.shared, 204, *wParam);
+    PutWord(ports.shared, 208, *lParam);
+    PutWord(ports.shared, 212, *message);
+    router.MainWindowProc(MSG_EXTERNAL, add ? 1 : 2, 0);
+    return std::nullopt;
+  }
+  if (verb == "request") {
+    const auto words = Words(line, 3);
+    const auto wParam = words.size() >= 2 ? Integer(words[1], kMin32, kMax32) : std::nullopt;
+    const std::string_view hex = words.size() == 3 ? words[2] : std::string_view();
+    const bool even = hex.size() % 2 == 0 && hex.size() / 2 <= kSharedMemorySize;
+    const auto digit = [](char c) {
+      return c >= '0' && c <= '9'   ? c - '0'
+             : c >= 'a' && c <= 'f' ? c - 'a' + 10
+             : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                    : -1;
+    };
+    bool valid = wParam && even;
+    for (char c : hex) valid = valid && digit(c) >= 0;
+    if (!valid) return fail("expected \"request WPARAM HEX\" with at most 1000 bytes of hexadecimal");
+    std::fill(ports.shared.begin(), ports.shared.end(), 0);
+    for (std::size_t i = 0; i < hex.size() / 2; ++i) {
+      ports.shared[i] = static_cast<std::uint8_t>(digit(hex[2 * i]) * 16 + digit(hex[2 * i + 1]));
+    }
+    router.MainWindowProc(MSG_EXTERNAL, static_cast<std::int32_t>(*wParam), 0);
+    return std::nullopt;
+  }
+  return fail("unknown line \"" + std::string(verb) + "\"");
+}
+
+void Session::Save() { program_.SaveAtShutdown(); }
+
+}  // namespace drovana::replay

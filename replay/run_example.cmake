@@ -1,0 +1,28 @@
+# Runs one example in a copy of its directory and compares the output with
+# expected.txt byte for byte.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(GLOB files ${EXAMPLE}/*.ini)
+if(files)
+  file(COPY ${files} DESTINATION ${WORK})
+endif()
+set(args)
+if(EXISTS ${EXAMPLE}/args.txt)
+  file(STRINGS ${EXAMPLE}/args.txt args)
+endif()
+execute_process(COMMAND ${REPLAY} --dir ${WORK} ${args} ${EXAMPLE}/trace.txt
+                OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE result)
+file(READ ${EXAMPLE}/expected.txt expected)
+if(EXISTS ${EXAMPLE}/expected-errors.txt)
+  file(READ ${EXAMPLE}/expected-errors.txt expectedErrors)
+else()
+  set(expectedErrors "")
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "drovana-replay failed (${result}): ${errors}")
+  endif()
+endif()
+if(NOT output STREQUAL expected OR NOT errors STREQUAL expectedErrors)
+  file(WRITE ${WORK}/actual.txt "${output}")
+  message(FATAL_ERROR "output differs from ${EXAMPLE}/expected.txt; actual output in ${WORK}/actual.txt\n"
+                      "errors: ${errors}")
+endif()
