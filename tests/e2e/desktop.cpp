@@ -1,0 +1,152 @@
+#include "desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace drovana::e2e {
+
+std::wstring ProgramDirectory() {
+  wchar_t path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring directory(path, length);
+  return directory.substr(0, directory.find_last_of(L'\\') + 1);
+}
+
+bool operator==(const ProbeRecord& a, const ProbeRecord& b) {
+  return a.message == b.message && a.x == b.x && a.y == b.y;
+}
+
+void PrintTo(const ProbeRecord& record, std::ostream* out) {
+  *out << "{0x" << std::hex << record.message << std::dec << ", " << record.x << ", " << record.y << "}";
+}
+
+std::unique_ptr<Probe> Probe::Start(const std::wstring& role, int slot) {
+  static int started = 0;
+  // A caption no earlier run can have left behind.
+  const std::wstring caption =
+      L"Drovana e2e " + role + L" " + std::to_wstring(GetCurrentProcessId()) + L"." + std::to_wstring(++started);
+  std::wstring commandLine = L"\"" + ProgramDirectory() + L"drovana_e2e_probe.exe\" " + role + L" \"" + caption +
+                             L"\" " + std::to_wstring(slot);
+
+  std::unique_ptr<Probe> probe(new Probe);
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &probe->process_)) {
+    ADD_FAILURE() << "cannot start the probe, error " << GetLastError();
+    return nullptr;
+  }
+  const bool appeared = WaitUntil([&] {
+    probe->window_ = FindWindowW(kProbeWindowClass, caption.c_str());
+    return probe->window_ != nullptr || WaitForSingleObject(probe->process_.hProcess, 0) == WAIT_OBJECT_0;
+  });
+  if (probe->window_ == nullptr) {
+    DWORD exitCode = 0;
+    GetExitCodeProcess(probe->process_.hProcess, &exitCode);
+    ADD_FAILURE() << "the probe's window did not appear: "
+                  << (appeared ? "the probe ended with exit code " + std::to_string(exitCode) : "time-out");
+    return nullptr;
+  }
+  return probe;
+}
+
+Probe::~Probe() {
+  if (window_ != nullptr) PostMessageW(window_, WM_CLOSE, 0, 0);
+  if (process_.hProcess != nullptr) {
+    if (WaitForSingleObject(process_.hProcess, kWaitMilliseconds) != WAIT_OBJECT_0) {
+      ADD_FAILURE() << "the probe did not end; killing it";
+      TerminateProcess(process_.hProcess, 1);
+      WaitForSingleObject(process_.hProcess, kWaitMilliseconds);
+    }
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+  }
+}
+
+LRESULT Probe::Send(UINT command, WPARAM wParam, LPARAM lParam) const {
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutW(window_, command, wParam, lParam, SMTO_NORMAL, kWaitMilliseconds, &result)) {
+    ADD_FAILURE() << "the probe did not answer command 0x" << std::hex << command;
+    return -1;
+  }
+  return static_cast<LRESULT>(result);
+}
+
+std::vector<ProbeRecord> Probe::Records() const {
+  std::vector<ProbeRecord> records;
+  const std::size_t count = RecordCount();
+  for (std::size_t i = 0; i < count; ++i) {
+    const WPARAM index = i;
+    records.push_back({static_cast<UINT>(Send(kProbeRecordField, index, 0)),
+                       static_cast<LONG>(Send(kProbeRecordField, index, 1)),
+                       static_cast<LONG>(Send(kProbeRecordField, index, 2))});
+  }
+  return records;
+}
+
+std::size_t Probe::RecordCount() const {
+  const LRESULT count = Send(kProbeRecordCount);
+  return count < 0 ? 0 : static_cast<std::size_t>(count);
+}
+
+bool Probe::WaitForRecord(const ProbeRecord& record, std::size_t from) const {
+  return WaitUntil([&] {
+    const std::vector<ProbeRecord> records = Records();
+    for (std::size_t i = from; i < records.size(); ++i) {
+      if (records[i] == record) return true;
+    }
+    return false;
+  });
+}
+
+std::vector<ProbeRecord> Probe::NewRecords() {
+  // Posted messages are handled in the order they were posted: once the
+  // mark is handled, so is everything posted before it.
+  static WPARAM token = 0;
+  const WPARAM mark = ++token;
+  PostMessageW(window_, kProbeMark, mark, 0);
+  if (!WaitUntil([&] { return Send(kProbeLastMark) == static_cast<LRESULT>(mark); })) {
+    ADD_FAILURE() << "the probe did not reach the mark";
+  }
+  std::vector<ProbeRecord> records = Records();
+  if (taken_ > records.size()) taken_ = records.size();
+  records.erase(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(taken_));
+  taken_ += records.size();
+  return records;
+}
+
+namespace {
+
+// The mouse is driven at the X server, as a real one would be: Wine reads
+// the motion like any other X input. Input injected into Wine instead
+// (SendInput) warps the X pointer behind its back, and the X events of
+// those warps come back late and move the cursor to old positions.
+void Xdotool(const std::string& arguments) {
+  char program[MAX_PATH] = "/usr/bin/xdotool";
+  GetEnvironmentVariableA("DROVANA_E2E_XDOTOOL", program, MAX_PATH);
+  std::string commandLine = std::string(program) + " " + arguments;
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  // Wine starts a Unix program given by its Unix path, but its handle
+  // cannot be waited for: the caller waits for the input to arrive instead.
+  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    ADD_FAILURE() << "cannot start " << commandLine << ", error " << GetLastError();
+    return;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+}
+
+}  // namespace
+
+void MovePointer(POINT point) { Xdotool("mousemove " + std::to_string(point.x) + " " + std::to_string(point.y)); }
+
+void PressButton(MouseButton button) { Xdotool("mousedown " + std::to_string(static_cast<int>(button))); }
+
+void ReleaseButton(MouseButton button) { Xdotool("mouseup " + std::to_string(static_cast<int>(button))); }
+
+void TurnWheel() { Xdotool("click " + std::to_string(4)); }
+
+}  // namespace drovana::e2e

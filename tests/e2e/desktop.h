@@ -1,0 +1,81 @@
+// What the end-to-end tests do on the desktop: start the probe program,
+// talk to its windows, and move and press the mouse through SendInput.
+// Every wait has a deadline.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "probe_protocol.h"
+
+namespace drovana::e2e {
+
+// Long enough for a loaded machine, short enough that a lost message fails
+// the test instead of the suite's time-out.
+constexpr DWORD kWaitMilliseconds = 10000;
+
+// Polls until the condition holds or the deadline passes; true if it held.
+template <typename Condition>
+bool WaitUntil(Condition condition, DWORD milliseconds = kWaitMilliseconds) {
+  const ULONGLONG deadline = GetTickCount64() + milliseconds;
+  for (;;) {
+    if (condition()) return true;
+    if (GetTickCount64() >= deadline) return false;
+    Sleep(2);
+  }
+}
+
+// The folder of the running test program, with a trailing backslash.
+std::wstring ProgramDirectory();
+
+bool operator==(const ProbeRecord& a, const ProbeRecord& b);
+void PrintTo(const ProbeRecord& record, std::ostream* out);
+
+// One running drovana_e2e_probe.exe and its window.
+class Probe {
+ public:
+  // Starts the probe in one of its roles (see probe.cpp) and waits for its
+  // window; nullptr, with a test failure, if it does not appear.
+  static std::unique_ptr<Probe> Start(const std::wstring& role, int slot = 0);
+  ~Probe();  // closes the window and waits for the process; kills it if it hangs
+  Probe(const Probe&) = delete;
+  Probe& operator=(const Probe&) = delete;
+
+  HWND window() const { return window_; }
+
+  LRESULT Send(UINT command, WPARAM wParam = 0, LPARAM lParam = 0) const;
+  LRESULT HookMe() const { return Send(kProbeHookMe); }
+  LRESULT UnhookMe() const { return Send(kProbeUnhookMe); }
+
+  std::size_t RecordCount() const;
+  std::vector<ProbeRecord> Records() const;
+  // Waits until the record is among those from index `from` on.
+  bool WaitForRecord(const ProbeRecord& record, std::size_t from) const;
+  // Every record added since the last call, once the probe has handled all
+  // that was posted to it before this call. For a host, call it after the
+  // pad has retrieved the last input: the hook posts while the pad
+  // retrieves, so nothing the hook made of that input can arrive later.
+  std::vector<ProbeRecord> NewRecords();
+
+ private:
+  Probe() = default;
+
+  PROCESS_INFORMATION process_ = {};
+  HWND window_ = nullptr;
+  std::size_t taken_ = 0;  // records returned by NewRecords so far
+};
+
+// The X server's buttons.
+enum class MouseButton { kLeft = 1, kMiddle = 2, kRight = 3 };
+
+// Pointer input as a mouse gives it. Each returns before the X server has
+// it: wait for the window under the pointer to see it before the next.
+void MovePointer(POINT point);
+void PressButton(MouseButton button);
+void ReleaseButton(MouseButton button);
+void TurnWheel();  // one notch away from the user
+
+}  // namespace drovana::e2e
