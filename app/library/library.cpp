@@ -2,14 +2,14 @@
 
 namespace drovana {
 
-std::string ActionsToString(const List<DirectionCode>& actions) {
+std::string ActionsToString(const ActionList& actions) {
   std::string text;
   text.reserve(static_cast<std::size_t>(actions.Count()));
   for (DirectionCode code : actions) text += std::to_string(code);
   return text;
 }
 
-std::int32_t StringToActions(List<DirectionCode>& actions, std::string_view text) {
+std::int32_t StringToActions(ActionList& actions, std::string_view text) {
   actions.Clear();
   actions.Resize(static_cast<std::int32_t>(text.size()));
   std::int32_t i = 0;

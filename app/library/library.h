@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "library/inline_buffer.h"
 #include "library/list.h"
 
 namespace drovana {
@@ -15,10 +16,13 @@ namespace drovana {
 // from a hand-edited file may hold 8 or 9, which never match a stroke.
 using DirectionCode = std::uint8_t;
 
+// A gesture's codes; up to 16 of them are kept inside the record.
+using ActionList = List<DirectionCode, InlineBuffer<DirectionCode, 16>>;
+
 // A gesture: the direction codes to draw, in order, and how many of the
 // leading codes the matcher has seen so far. Every group and pattern has one.
 struct Gesture {
-  List<DirectionCode> Actions;
+  ActionList Actions;
   std::int32_t Progress = 0;  // runtime only, never stored
 
   std::int32_t ActionCount() const { return Actions.Count(); }
@@ -91,11 +95,11 @@ struct Library {
 };
 
 // The text form of a gesture: one decimal digit per code, no separators.
-std::string ActionsToString(const List<DirectionCode>& actions);
+std::string ActionsToString(const ActionList& actions);
 
 // Replaces `actions` with one code per character of `text`: a digit gives its
 // value, any other character 0. Returns the new count.
-std::int32_t StringToActions(List<DirectionCode>& actions, std::string_view text);
+std::int32_t StringToActions(ActionList& actions, std::string_view text);
 
 // Remove internal group g, or pattern p of internal group g, shifting the
 // later ones down. Out-of-range indices change nothing and return false.

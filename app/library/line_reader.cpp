@@ -38,7 +38,7 @@ std::int32_t LineReader::Number() {
   return *value;
 }
 
-void LineReader::Actions(List<DirectionCode>& actions) { StringToActions(actions, Line()); }
+void LineReader::Actions(ActionList& actions) { StringToActions(actions, Line()); }
 
 std::int32_t LineReader::Count() {
   const std::int32_t count = Number();

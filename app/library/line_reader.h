@@ -33,7 +33,7 @@ class LineReader {
 
   std::string Text();
   std::int32_t Number();  // rounded, halves to even; Stop when out of 32 bits
-  void Actions(List<DirectionCode>& actions);
+  void Actions(ActionList& actions);
   // A count of nested records. Stop when negative, or larger than the lines
   // left: every nested record takes lines, and a damaged count would
   // otherwise allocate billions of records.

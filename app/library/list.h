@@ -11,7 +11,8 @@
 
 namespace drovana {
 
-template <class T>
+// `Storage` is any array with std::vector's interface.
+template <class T, class Storage = std::vector<T>>
 class List {
  public:
   List() = default;
@@ -45,7 +46,7 @@ class List {
   // when there is no such element.
   bool Remove(std::int32_t index) {
     if (!Contains(index)) return false;
-    items_.erase(items_.begin() + (index - 1));
+    items_.erase(items_.begin() + (index - 1));  // shifts the rest down
     return true;
   }
 
@@ -66,7 +67,7 @@ class List {
     if (!Contains(index)) throw std::out_of_range("list index out of range");
   }
 
-  std::vector<T> items_;
+  Storage items_;
 };
 
 }  // namespace drovana

@@ -75,7 +75,7 @@ class LineWriter {
   void Text(std::string_view text) { Line(SingleLine(text)); }
   void TopLevelName(std::string_view name) { Text(name.empty() ? std::string_view(kUnnamedRecord) : name); }
   void Number(std::int32_t value) { Line(FormatNumberLine(value)); }
-  void Actions(const List<DirectionCode>& actions) { Line(ActionsToString(actions)); }
+  void Actions(const ActionList& actions) { Line(ActionsToString(actions)); }
   std::string Take() { return std::move(out_); }
 
  private:

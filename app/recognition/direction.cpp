@@ -24,21 +24,28 @@ double VectorLength(std::int32_t x, std::int32_t y) {
   return std::sqrt(static_cast<double>(square(x) + square(y)));
 }
 
-double VectorAngle(std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by) {
-  const double la = VectorLength(ax, ay);
+double VectorCosine(std::int32_t ax, std::int32_t ay, double la, std::int32_t bx, std::int32_t by) {
   const double lb = VectorLength(bx, by);
-  if (lb == 0 || la == 0) return 0;
+  if (lb == 0 || la == 0) return 1;
   // Each product is exact; their sum is formed in double because it can
   // reach +2^63. Below 2^53 that is exact too, so small vectors give the
   // same quotient as integer arithmetic would.
   const double dot =
       static_cast<double>(static_cast<std::int64_t>(ax) * bx) + static_cast<double>(static_cast<std::int64_t>(ay) * by);
-  double c = dot / (la * lb);
+  const double c = dot / (la * lb);
   // For very long vectors the rounded quotient can land just outside
   // [-1, 1], where the root in ArcCos has no value.
-  if (c > 1) c = 1;
-  if (c < -1) c = -1;
-  return ArcCos(c);
+  if (c > 1) return 1;
+  if (c < -1) return -1;
+  return c;
+}
+
+double VectorCosine(std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by) {
+  return VectorCosine(ax, ay, VectorLength(ax, ay), bx, by);
+}
+
+double VectorAngle(std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by) {
+  return ArcCos(VectorCosine(ax, ay, bx, by));
 }
 
 double ArcCos(double x) {

@@ -40,8 +40,15 @@ DirectionTable FillDirectionTable();
 // sqrt(x*x + y*y) without overflow for any 32-bit x and y.
 double VectorLength(std::int32_t x, std::int32_t y);
 
-// The angle between direction a and movement b, 0 to 3.1415927; 0 when
-// either is the zero vector. Defined for every 32-bit input.
+// The cosine of the angle between direction a and movement b, from -1 to
+// 1; 1 when either is the zero vector. Defined for every 32-bit input.
+double VectorCosine(std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by);
+
+// The same with the length of a given: a direction's length never changes.
+double VectorCosine(std::int32_t ax, std::int32_t ay, double la, std::int32_t bx, std::int32_t by);
+
+// The angle between direction a and movement b, 0 to 3.1415927:
+// ArcCos(VectorCosine(a, b)).
 double VectorAngle(std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by);
 
 // arccos(x) through the arctangent identity; exactly 0 at 1 and 3.1415927

@@ -323,8 +323,8 @@ struct ProgramFixture {
       {timer, trace, display, messages, files, panel, menus, processes, poster, foreground, enable, tree, sharedView}};
 };
 
-inline List<DirectionCode> Codes(std::string_view text) {
-  List<DirectionCode> codes;
+inline ActionList Codes(std::string_view text) {
+  ActionList codes;
   StringToActions(codes, text);
   return codes;
 }

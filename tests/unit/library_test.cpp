@@ -21,7 +21,7 @@ class ActionsCodecTest : public ::testing::TestWithParam<CodecCase> {};
 
 TEST_P(ActionsCodecTest, ParsesOneCodePerCharacterAndFormatsDigits) {
   const CodecCase& c = GetParam();
-  List<DirectionCode> actions{5, 5, 5, 5, 5, 5, 5, 5, 5, 5};  // replaced, not merged
+  ActionList actions{5, 5, 5, 5, 5, 5, 5, 5, 5, 5};  // replaced, not merged
   EXPECT_EQ(StringToActions(actions, c.text), static_cast<std::int32_t>(c.codes.size()));
   ASSERT_EQ(actions.Count(), static_cast<std::int32_t>(c.codes.size()));
   for (std::int32_t i = 1; i <= actions.Count(); ++i) EXPECT_EQ(actions[i], c.codes[static_cast<std::size_t>(i - 1)]);

@@ -1,5 +1,7 @@
 #include "library/list.h"
 
+#include "library/inline_buffer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,6 +44,40 @@ TEST(ListTest, ResizeKeepsContentsAndAddsEmptyElements) {
   EXPECT_EQ(list, (List<std::string>{"a"}));
   list.Resize(-1);
   EXPECT_EQ(list.Count(), 0);
+}
+
+}  // namespace
+}  // namespace drovana
+
+namespace drovana {
+namespace {
+
+TEST(InlineBufferListTest, BehavesLikeAnyListInlineAndOnTheHeap) {
+  for (std::int32_t count : {3, 16, 17, 40}) {
+    SCOPED_TRACE(count);
+    List<std::uint8_t, InlineBuffer<std::uint8_t, 16>> list;
+    for (std::int32_t i = 1; i <= count; ++i) list.Append(static_cast<std::uint8_t>(i));
+    ASSERT_EQ(list.Count(), count);
+    EXPECT_EQ(list[count], count);
+
+    auto copy = list;  // deep: changing one leaves the other
+    copy[1] = 99;
+    EXPECT_EQ(list[1], 1);
+    auto moved = std::move(copy);
+    EXPECT_EQ(moved[1], 99);
+    EXPECT_EQ(moved.Count(), count);
+    copy = list;
+    EXPECT_EQ(copy, list);
+
+    EXPECT_TRUE(list.Remove(2));
+    EXPECT_EQ(list.Count(), count - 1);
+    EXPECT_EQ(list[2], 3);
+    list.Resize(count + 5);
+    EXPECT_EQ(list[count + 5], 0);
+    EXPECT_EQ(list[1], 1);
+    list.Resize(1);
+    EXPECT_EQ(list, (List<std::uint8_t, InlineBuffer<std::uint8_t, 16>>{1}));
+  }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <random>
 
 #include "fakes.h"
 
@@ -193,6 +195,61 @@ TEST_F(RecognizerTest, APauseBetweenStrokesBreaksTheGestureAndNoPauseDoesNot) {
   Effects(121, 0);
   Effects(10, 0);
   EXPECT_THAT(Effects(0, 121), ElementsAre("show 1", "internal 1 1"));
+}
+
+}  // namespace
+}  // namespace drovana
+
+namespace drovana {
+namespace {
+
+// Checks every slot line against the comparison it stands for.
+class CheckingTrace : public DebugTrace {
+ public:
+  explicit CheckingTrace(const Settings& settings) : settings_(settings) {}
+  void Clear() override {}
+  void Add(const TraceLine& line) override {
+    if (line.kind != TraceLine::Kind::kSlot) return;
+    ++checked;
+    if (line.accepted != (line.Angle() < settings_.AngleTolerance)) ++wrong;
+  }
+  int checked = 0;
+  int wrong = 0;
+
+ private:
+  const Settings& settings_;
+};
+
+TEST(AngleGateTest, EveryDecisionIsTheExactComparison) {
+  test::EventLog log;
+  test::FakeTimer timer{log};
+  test::FakeDisplay display{log};
+  test::FakeDispatch dispatch{log};
+  Library library;
+  Settings settings;
+  CheckingTrace trace(settings);
+  Recognizer recognizer(library, settings, {timer, trace, display, dispatch});
+  std::mt19937 random(7);
+  const std::pair<double, double> settingsCases[] = {{0.12, -0.05},    {0.12, 0.12}, {0.5, 0.0}, {1e-6, 0.0},
+                                                     {0.3, 0.2999999}, {3.1, 0.05},  {3.2, 0.0}, {-1, -2}};
+  for (const auto& [tolerance, correction] : settingsCases) {
+    settings.AngleTolerance = tolerance;
+    settings.OrientationCorrection = correction;
+    for (int i = 0; i < 20000; ++i) {
+      const auto delta = [&random] { return static_cast<std::int32_t>(random() % 41) - 20; };
+      recognizer.QuantiseMove(delta(), delta());
+      log.Take();
+    }
+  }
+  // Deltas along the edge of the default tolerance: 0.17 rad off each axis.
+  settings.AngleTolerance = 0.12;
+  settings.OrientationCorrection = -0.05;
+  for (std::int32_t x = 1; x < 3000; ++x) {
+    recognizer.theTimer_Timer();
+    recognizer.QuantiseMove(x, static_cast<std::int32_t>(std::lround(x * std::tan(0.17))));
+  }
+  EXPECT_GT(trace.checked, 1'000'000);
+  EXPECT_EQ(trace.wrong, 0);
 }
 
 }  // namespace
