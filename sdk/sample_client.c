@@ -1,0 +1,73 @@
+/*
+ * A sample Drovana client: registers itself as "Drovana Sample" with one
+ * command, "Say hello" in the group "Sample", and writes every message it
+ * is posted in the WM_APP range to standard output (or to the file named
+ * on its command line), one line each: "message M wParam W lParam L".
+ *
+ *   drovana-sample-client.exe [LOG-FILE]
+ *
+ * It waits for Drovana's main window for up to ten seconds, then runs until
+ * its window is closed.
+ */
+#include <stdio.h>
+
+#include "drovana_client.h"
+
+#define SAMPLE_MESSAGE (WM_APP + 1)
+
+static FILE* sLog;
+
+static LRESULT CALLBACK SampleWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message >= WM_APP && message <= 0xBFFF) {
+    fprintf(sLog, "message %u wParam %ld lParam %ld\n", message, (long)(INT32)wParam, (long)(INT32)lParam);
+    fflush(sLog);
+    return 0;
+  }
+  if (message == WM_DESTROY) {
+    PostQuitMessage(0);
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
+  WNDCLASSA windowClass;
+  HWND window;
+  HWND drovana = NULL;
+  MSG message;
+  int waited;
+  (void)previous;
+  (void)show;
+
+  sLog = commandLine && commandLine[0] ? fopen(commandLine, "a") : stdout;
+  if (!sLog) return 1;
+
+  memset(&windowClass, 0, sizeof windowClass);
+  windowClass.lpfnWndProc = SampleWindowProc;
+  windowClass.hInstance = instance;
+  windowClass.lpszClassName = "DrovanaSampleClient";
+  RegisterClassA(&windowClass);
+  window = CreateWindowA("DrovanaSampleClient", "Drovana Sample Client", WS_OVERLAPPEDWINDOW, 10, 10, 300, 120, NULL,
+                         NULL, instance, NULL);
+  if (!window) return 1;
+  ShowWindow(window, SW_SHOWNORMAL);
+
+  for (waited = 0; waited < 100 && !drovana; ++waited) {
+    drovana = DrovanaFindMainWindow();
+    if (!drovana) Sleep(100);
+  }
+  if (!drovana || !DrovanaRegisterApplication(drovana, window, "Drovana Sample") ||
+      !DrovanaRegisterCommand(drovana, window, "Sample", "Say hello", SAMPLE_MESSAGE, 7, -7)) {
+    fprintf(sLog, "registration failed\n");
+    fflush(sLog);
+    return 2;
+  }
+  fprintf(sLog, "registered\n");
+  fflush(sLog);
+
+  while (GetMessageA(&message, NULL, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  return 0;
+}
