@@ -37,11 +37,11 @@ struct NullPorts : GestureTimer,
   MessageAnswer Show(std::string_view, MessageIcon, MessageButtons) override { return MessageAnswer::kOk; }
   void ShowCoordinates(std::int32_t, std::int32_t) override {}
   void ShowButton(MouseButton, bool) override {}
-  Handle CreatePopupMenu() override { return 1; }
-  void AppendMenu(Handle, std::uint32_t, std::int32_t, std::string_view) override {}
-  void ModifyMenu(Handle, std::int32_t, std::uint32_t, std::int32_t, std::string_view) override {}
-  std::int32_t TrackPopupMenu(Handle, WindowHandle) override { return 0; }
-  void DestroyMenu(Handle) override {}
+  Handle Create() override { return 1; }
+  void Append(Handle, std::uint32_t, std::int32_t, std::string_view) override {}
+  void Modify(Handle, std::int32_t, std::uint32_t, std::int32_t, std::string_view) override {}
+  std::int32_t Track(Handle, WindowHandle) override { return 0; }
+  void Destroy(Handle) override {}
   bool FileExists(std::string_view) override { return false; }
   std::string Start(std::string_view, std::string_view) override { return {}; }
   void Post(WindowHandle, std::uint32_t, std::int32_t, std::int32_t) override {}

@@ -80,20 +80,20 @@ struct Session::Ports : GestureTimer,
   // Menus: the entries as appended, answered from the `choose` queue.
   std::vector<std::vector<std::string>> menus;
   std::deque<std::int32_t> answers;
-  Handle CreatePopupMenu() override {
+  Handle Create() override {
     menus.emplace_back();
     return menus.size();
   }
-  void AppendMenu(Handle menu, std::uint32_t flags, std::int32_t, std::string_view text) override {
-    menus[menu - 1].push_back((flags & MF_SEPARATOR) != 0 ? std::string() : std::string(text));
+  void Append(Handle menu, std::uint32_t flags, std::int32_t, std::string_view text) override {
+    menus[menu - 1].push_back((flags & kMenuSeparator) != 0 ? std::string() : std::string(text));
   }
-  void ModifyMenu(Handle menu, std::int32_t position, std::uint32_t, std::int32_t, std::string_view text) override {
+  void Modify(Handle menu, std::int32_t position, std::uint32_t, std::int32_t, std::string_view text) override {
     auto& entries = menus[menu - 1];
     if (position >= 0 && static_cast<std::size_t>(position) < entries.size()) {
       entries[static_cast<std::size_t>(position)] = std::string(text);
     }
   }
-  std::int32_t TrackPopupMenu(Handle menu, WindowHandle) override {
+  std::int32_t Track(Handle menu, WindowHandle) override {
     std::string line = "menu ";
     const auto& entries = menus[menu - 1];
     for (std::size_t i = 0; i < entries.size(); ++i) line += (i == 0 ? "" : "|") + entries[i];
@@ -106,7 +106,7 @@ struct Session::Ports : GestureTimer,
     out.Line("chosen " + std::to_string(answer));
     return answer;
   }
-  void DestroyMenu(Handle) override {}
+  void Destroy(Handle) override {}
 
   bool FileExists(std::string_view path) override {
     std::error_code ec;

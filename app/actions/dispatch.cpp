@@ -52,7 +52,7 @@ std::int32_t Dispatcher::ShowMenu(FindGroup findGroup) {
   Popup popup(ports_.menus);
   for (const auto& pattern : group->Patterns) {
     shown.push_back(pattern.Name);
-    popup.AddItem(pattern.Name, MF_STRING);  // pattern k gets identifier k
+    popup.AddItem(pattern.Name, kMenuString);  // pattern k gets identifier k
   }
   popup.SetWindow(mainWindow);
   const std::int32_t c = popup.DoPopup();

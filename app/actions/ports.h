@@ -17,21 +17,21 @@ class MenuPort {
  public:
   using Handle = std::uintptr_t;
   virtual ~MenuPort() = default;
-  virtual Handle CreatePopupMenu() = 0;  // 0 when none could be made
-  virtual void AppendMenu(Handle menu, std::uint32_t flags, std::int32_t id, std::string_view text) = 0;
-  virtual void ModifyMenu(Handle menu, std::int32_t position, std::uint32_t flags, std::int32_t id,
-                          std::string_view text) = 0;
+  virtual Handle Create() = 0;  // 0 when none could be made
+  virtual void Append(Handle menu, std::uint32_t flags, std::int32_t id, std::string_view text) = 0;
+  virtual void Modify(Handle menu, std::int32_t position, std::uint32_t flags, std::int32_t id,
+                      std::string_view text) = 0;
   // Shows the menu at the pointer for `owner` and waits, running a message
   // loop, until it closes. The chosen identifier, or 0 when dismissed.
-  virtual std::int32_t TrackPopupMenu(Handle menu, WindowHandle owner) = 0;
-  virtual void DestroyMenu(Handle menu) = 0;
+  virtual std::int32_t Track(Handle menu, WindowHandle owner) = 0;
+  virtual void Destroy(Handle menu) = 0;
 };
 
 // Menu flags the program uses.
-inline constexpr std::uint32_t MF_STRING = 0x0;
-inline constexpr std::uint32_t MF_CHECKED = 0x8;
-inline constexpr std::uint32_t MF_BYPOSITION = 0x400;
-inline constexpr std::uint32_t MF_SEPARATOR = 0x800;
+inline constexpr std::uint32_t kMenuString = 0x0;
+inline constexpr std::uint32_t kMenuChecked = 0x8;
+inline constexpr std::uint32_t kMenuByPosition = 0x400;
+inline constexpr std::uint32_t kMenuSeparator = 0x800;
 
 class ProcessStarter {
  public:

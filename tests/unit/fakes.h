@@ -181,19 +181,19 @@ class FakeMenus : public MenuPort {
   };
 
   explicit FakeMenus(EventLog& log) : log_(log) {}
-  Handle CreatePopupMenu() override {
+  Handle Create() override {
     menus_.emplace_back();
     return menus_.size();
   }
-  void AppendMenu(Handle menu, std::uint32_t flags, std::int32_t id, std::string_view text) override {
+  void Append(Handle menu, std::uint32_t flags, std::int32_t id, std::string_view text) override {
     menus_[menu - 1].push_back({flags, id, std::string(text)});
   }
-  void ModifyMenu(Handle menu, std::int32_t position, std::uint32_t flags, std::int32_t id,
-                  std::string_view text) override {
+  void Modify(Handle menu, std::int32_t position, std::uint32_t flags, std::int32_t id,
+              std::string_view text) override {
     menus_[menu - 1][static_cast<std::size_t>(position)] = {flags, id, std::string(text)};
   }
   // Logs "menu A|B|C" and answers from `answers` (0 when none is left).
-  std::int32_t TrackPopupMenu(Handle menu, WindowHandle owner) override {
+  std::int32_t Track(Handle menu, WindowHandle owner) override {
     std::string line = "menu ";
     for (const Entry& entry : menus_[menu - 1]) line += (&entry == &menus_[menu - 1][0] ? "" : "|") + entry.text;
     log_.events.push_back(line);
@@ -207,7 +207,7 @@ class FakeMenus : public MenuPort {
     log_.events.push_back("chosen " + std::to_string(answer));
     return answer;
   }
-  void DestroyMenu(Handle menu) override { ++destroyed[menu]; }
+  void Destroy(Handle menu) override { ++destroyed[menu]; }
 
   const std::vector<Entry>& Entries(Handle menu) const { return menus_[menu - 1]; }
 

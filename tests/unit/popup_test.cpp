@@ -19,11 +19,11 @@ struct PopupTest : ::testing::Test {
 TEST_F(PopupTest, IdentifiersFollowAppendOrderWithSpacersCounted) {
   {
     Popup popup(menus);
-    popup.AddItem("Show Main Window", MF_STRING);
+    popup.AddItem("Show Main Window", kMenuString);
     popup.AddSpacer();
-    popup.AddItem("Display Window", MF_CHECKED);
+    popup.AddItem("Display Window", kMenuChecked);
     popup.AddSpacer();
-    popup.AddItem("Exit", MF_STRING);
+    popup.AddItem("Exit", kMenuString);
     popup.SetWindow(42);
     menus.answers = {5};
     EXPECT_EQ(popup.DoPopup(), 5);
@@ -31,7 +31,7 @@ TEST_F(PopupTest, IdentifiersFollowAppendOrderWithSpacersCounted) {
   }
   const auto& entries = menus.Entries(1);
   ASSERT_EQ(entries.size(), 5U);
-  const std::uint32_t flags[] = {MF_STRING, MF_SEPARATOR, MF_CHECKED, MF_SEPARATOR, MF_STRING};
+  const std::uint32_t flags[] = {kMenuString, kMenuSeparator, kMenuChecked, kMenuSeparator, kMenuString};
   for (std::size_t i = 0; i < entries.size(); ++i) {
     EXPECT_EQ(entries[i].id, static_cast<std::int32_t>(i + 1));
     EXPECT_EQ(entries[i].flags, flags[i]);
@@ -42,7 +42,7 @@ TEST_F(PopupTest, IdentifiersFollowAppendOrderWithSpacersCounted) {
 
 TEST_F(PopupTest, WithoutAnOwnerNothingIsShown) {
   Popup popup(menus);
-  popup.AddItem("A", MF_STRING);
+  popup.AddItem("A", kMenuString);
   menus.answers = {1};
   EXPECT_EQ(popup.DoPopup(), 0);
   popup.SetWindow(0);
@@ -52,21 +52,21 @@ TEST_F(PopupTest, WithoutAnOwnerNothingIsShown) {
 
 TEST_F(PopupTest, AlterItemChangesTheEntryAtAPosition) {
   Popup popup(menus);
-  popup.AddItem("A", MF_STRING);
-  popup.AddItem("B", MF_STRING);
-  popup.AlterItem(1, MF_CHECKED, "b");
+  popup.AddItem("A", kMenuString);
+  popup.AddItem("B", kMenuString);
+  popup.AlterItem(1, kMenuChecked, "b");
   const auto& entries = menus.Entries(1);
   EXPECT_EQ(entries[1].text, "b");
-  EXPECT_EQ(entries[1].flags, MF_CHECKED | MF_BYPOSITION);
+  EXPECT_EQ(entries[1].flags, kMenuChecked | kMenuByPosition);
   EXPECT_EQ(entries[1].id, 1);
-  popup.AddItem("C", MF_STRING);
+  popup.AddItem("C", kMenuString);
   EXPECT_EQ(entries[2].id, 3);  // numbering goes on from the count
 }
 
 class NoMenus : public test::FakeMenus {
  public:
   using FakeMenus::FakeMenus;
-  Handle CreatePopupMenu() override { return 0; }
+  Handle Create() override { return 0; }
 };
 
 TEST(PopupFailureTest, AMenuThatCouldNotBeCreatedReturnsZero) {
@@ -75,7 +75,7 @@ TEST(PopupFailureTest, AMenuThatCouldNotBeCreatedReturnsZero) {
   menus.answers = {1};
   {
     Popup popup(menus);
-    popup.AddItem("A", MF_STRING);
+    popup.AddItem("A", kMenuString);
     popup.SetWindow(42);
     EXPECT_EQ(popup.DoPopup(), 0);
   }

@@ -1,0 +1,130 @@
+#include "win32/ports_win32.h"
+
+#include "actions/external.h"
+
+namespace drovana::win32 {
+
+namespace {
+
+HWND ToWindow(WindowHandle window) { return reinterpret_cast<HWND>(static_cast<INT_PTR>(window)); }
+WindowHandle FromWindow(HWND window) { return static_cast<WindowHandle>(reinterpret_cast<INT_PTR>(window)); }
+HMENU ToMenu(MenuPort::Handle menu) { return reinterpret_cast<HMENU>(menu); }
+
+}  // namespace
+
+MenuPort::Handle Menus::Create() { return reinterpret_cast<Handle>(::CreatePopupMenu()); }
+
+void Menus::Append(Handle menu, std::uint32_t flags, std::int32_t id, std::string_view text) {
+  ::AppendMenuA(ToMenu(menu), flags, static_cast<UINT_PTR>(id), std::string(text).c_str());
+}
+
+void Menus::Modify(Handle menu, std::int32_t position, std::uint32_t flags, std::int32_t id, std::string_view text) {
+  ::ModifyMenuA(ToMenu(menu), static_cast<UINT>(position), flags, static_cast<UINT_PTR>(id), std::string(text).c_str());
+}
+
+std::int32_t Menus::Track(Handle menu, WindowHandle owner) {
+  POINT point = {};
+  GetCursorPos(&point);
+  // A menu whose owner is not the foreground window does not close when the
+  // user clicks elsewhere.
+  SetForegroundWindow(ToWindow(owner));
+  const BOOL chosen = ::TrackPopupMenu(ToMenu(menu), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point.x, point.y,
+                                       0, ToWindow(owner), nullptr);
+  // Without a message after the menu the owner's next click reopens it or
+  // is lost, a long-standing quirk of menus shown for a background window.
+  PostMessageA(ToWindow(owner), WM_NULL, 0, 0);
+  return static_cast<std::int32_t>(chosen);
+}
+
+void Menus::Destroy(Handle menu) { ::DestroyMenu(ToMenu(menu)); }
+
+bool Processes::FileExists(std::string_view path) {
+  const DWORD attributes = GetFileAttributesA(std::string(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::string Processes::Start(std::string_view program, std::string_view commandLine) {
+  std::string application(program);
+  std::string command(commandLine);  // CreateProcessA may write into it
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOWNORMAL;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessA(application.empty() ? nullptr : application.c_str(), command.data(), nullptr, nullptr, FALSE, 0,
+                      nullptr, nullptr, &startup, &process)) {
+    return SystemErrorText(GetLastError());
+  }
+  // Nothing waits for the process.
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return {};
+}
+
+void Poster::Post(WindowHandle window, std::uint32_t message, std::int32_t wParam, std::int32_t lParam) {
+  PostMessageA(ToWindow(window), message, static_cast<WPARAM>(static_cast<UINT32>(wParam)),
+               static_cast<LPARAM>(lParam));
+}
+
+WindowHandle Foreground::TakeForeground() {
+  // The system lets a program take the foreground only from the thread that
+  // has it, so the two threads' input is joined for the moment it takes.
+  HWND foreground = GetForegroundWindow();
+  const DWORD thread = GetWindowThreadProcessId(foreground, nullptr);
+  const DWORD me = GetCurrentThreadId();
+  if (thread != me) AttachThreadInput(thread, me, TRUE);
+  const HWND previous = GetForegroundWindow();
+  SetForegroundWindow(mainWindow_);
+  if (thread != me) AttachThreadInput(thread, me, FALSE);
+  return FromWindow(previous);
+}
+
+void Foreground::GiveBack(WindowHandle previous) { SetForegroundWindow(ToWindow(previous)); }
+
+SharedMemory::~SharedMemory() {
+  if (view_ != nullptr) UnmapViewOfFile(view_);
+  if (mapping_ != nullptr) CloseHandle(mapping_);
+}
+
+bool SharedMemory::Create() {
+  mapping_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kSharedMemorySize, kSharedMemoryName);
+  if (mapping_ == nullptr) return false;
+  view_ = static_cast<const std::uint8_t*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+  if (view_ == nullptr) return false;
+  // A client may have created the mapping first, and smaller than ours:
+  // requests are read only within the view the system really mapped.
+  MEMORY_BASIC_INFORMATION region = {};
+  size_ = VirtualQuery(view_, &region, sizeof region) != 0 ? region.RegionSize : 0;
+  return true;
+}
+
+std::span<const std::uint8_t> SharedMemory::Bytes() { return {view_, view_ != nullptr ? size_ : 0}; }
+
+void WindowTimer::Restart() {
+  // SetTimer on a running timer starts its interval anew.
+  if (interval_ == 0) return;  // an interval of 0 never fires
+  SetTimer(window_, kTimerId, interval_, nullptr);
+  running_ = true;
+}
+
+void WindowTimer::Stop() {
+  if (running_) KillTimer(window_, kTimerId);
+  running_ = false;
+}
+
+void WindowTimer::SetInterval(std::int32_t milliseconds) {
+  interval_ = milliseconds > 0 ? static_cast<UINT>(milliseconds) : 0;
+  if (running_) Restart();
+}
+
+std::string SystemErrorText(DWORD error) {
+  char* text = nullptr;
+  const DWORD length =
+      FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string result = length != 0 ? std::string(text, length) : "Error " + std::to_string(error);
+  LocalFree(text);
+  return result;
+}
+
+}  // namespace drovana::win32

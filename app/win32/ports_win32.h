@@ -1,0 +1,84 @@
+// The Win32 side of the core's ports: each turns one decision of the core
+// into the API calls that carry it out, and decides nothing itself.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "actions/ports.h"
+#include "recognition/ports.h"
+
+namespace drovana::win32 {
+
+class Menus : public MenuPort {
+ public:
+  Handle Create() override;
+  void Append(Handle menu, std::uint32_t flags, std::int32_t id, std::string_view text) override;
+  void Modify(Handle menu, std::int32_t position, std::uint32_t flags, std::int32_t id, std::string_view text) override;
+  std::int32_t Track(Handle menu, WindowHandle owner) override;
+  void Destroy(Handle menu) override;
+};
+
+class Processes : public ProcessStarter {
+ public:
+  bool FileExists(std::string_view path) override;
+  std::string Start(std::string_view program, std::string_view commandLine) override;
+};
+
+class Poster : public MessagePoster {
+ public:
+  void Post(WindowHandle window, std::uint32_t message, std::int32_t wParam, std::int32_t lParam) override;
+};
+
+class Foreground : public ForegroundPort {
+ public:
+  explicit Foreground(HWND mainWindow) : mainWindow_(mainWindow) {}
+  WindowHandle TakeForeground() override;
+  void GiveBack(WindowHandle previous) override;
+
+ private:
+  HWND mainWindow_;
+};
+
+// The named shared memory through which other programs send requests.
+class SharedMemory : public SharedView {
+ public:
+  SharedMemory() = default;
+  ~SharedMemory();
+  SharedMemory(const SharedMemory&) = delete;
+  SharedMemory& operator=(const SharedMemory&) = delete;
+
+  // Creates the mapping (or opens it, if a client made it first) and maps
+  // it. False, with GetLastError set, when no view could be mapped.
+  bool Create();
+  std::span<const std::uint8_t> Bytes() override;
+
+ private:
+  HANDLE mapping_ = nullptr;
+  const std::uint8_t* view_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+// The gesture timer as a window timer: WM_TIMER with kTimerId reaches the
+// window, whose procedure calls theTimer_Timer.
+class WindowTimer : public GestureTimer {
+ public:
+  static constexpr UINT_PTR kTimerId = 1;
+  explicit WindowTimer(HWND window) : window_(window) {}
+  void Restart() override;
+  void Stop() override;
+  void SetInterval(std::int32_t milliseconds) override;
+
+ private:
+  HWND window_;
+  UINT interval_ = 0;
+  bool running_ = false;
+};
+
+// The text of a system error code, as FormatMessage words it.
+std::string SystemErrorText(DWORD error);
+
+}  // namespace drovana::win32
