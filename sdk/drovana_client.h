@@ -116,8 +116,7 @@ static inline BOOL DrovanaSendPatternRequest(HWND drovana, WPARAM kind, HWND cli
 /* Adds a command to a group (creating the group), or updates its message. */
 static inline BOOL DrovanaRegisterCommand(HWND drovana, HWND client, const char* group, const char* command,
                                           UINT message, WPARAM wParam, LPARAM lParam) {
-  return DrovanaSendPatternRequest(drovana, DROVANA_REGISTER_COMMAND, client, group, command, message, wParam,
-                                   lParam);
+  return DrovanaSendPatternRequest(drovana, DROVANA_REGISTER_COMMAND, client, group, command, message, wParam, lParam);
 }
 
 /* Removes a command; a group left empty is removed with it. */
