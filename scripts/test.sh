@@ -25,3 +25,6 @@ scripts/fuzz.sh "${DROVANA_FUZZ_SECONDS:-60}"
 echo "== windows: 32-bit cross build"
 cmake --preset windows >/dev/null
 cmake --build --preset windows
+
+echo "== e2e: the Windows binaries under Wine, on a private Xvfb (tests/e2e/run_e2e.sh)"
+ctest --test-dir build/windows -L e2e --output-on-failure

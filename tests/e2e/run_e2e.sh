@@ -96,7 +96,7 @@ start_session() {
   # Xvfb picks a free display itself and writes its number once it accepts
   # connections. Its output goes to a file: CTest waits for open pipes.
   rm -f "$dir/xvfb.display"
-    Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${desktop_size}x24" \
+  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "${desktop_size}x24" \
     3>"$dir/xvfb.display" </dev/null >"$dir/xvfb.log" 2>&1 &
   local pid=$!
   wait_for 20 test -s "$dir/xvfb.display" || die "Xvfb did not start: $(cat "$dir/xvfb.log")"
