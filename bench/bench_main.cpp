@@ -104,7 +104,19 @@ struct Rig {
   NullPorts ports;
   TraceBuffer trace;
   MemoryStore files;
-  Program program{{ports, trace, ports, ports, files, ports, ports, ports, ports, ports, ports, ports, ports}};
+  Program program{{.timer = ports,
+                   .trace = trace,
+                   .display = ports,
+                   .messages = ports,
+                   .files = files,
+                   .panel = ports,
+                   .menus = ports,
+                   .processes = ports,
+                   .poster = ports,
+                   .foreground = ports,
+                   .enable = ports,
+                   .tree = ports,
+                   .sharedView = ports}};
 };
 
 // Alternating one pixel right and left: every slot stays short, no stroke.

@@ -151,8 +151,19 @@ struct Session::Ports : GestureTimer,
 
 Session::Session(FileStore& files, std::ostream& out, Options options)
     : ports_(std::make_unique<Ports>(out, files, options)),
-      program_({*ports_, *ports_, ports_->display, *ports_, files, *ports_, *ports_, *ports_, *ports_, *ports_, *ports_,
-                *ports_, *ports_}) {
+      program_({.timer = *ports_,
+                .trace = *ports_,
+                .display = ports_->display,
+                .messages = *ports_,
+                .files = files,
+                .panel = *ports_,
+                .menus = *ports_,
+                .processes = *ports_,
+                .poster = *ports_,
+                .foreground = *ports_,
+                .enable = *ports_,
+                .tree = *ports_,
+                .sharedView = *ports_}) {
   program_.dispatcher.mainWindow = 1;  // a window to own the menus
   program_.LoadAtStartup();
 }

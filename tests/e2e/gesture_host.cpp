@@ -37,8 +37,19 @@ struct Host {
       : files(folder),
         timer(window),
         foreground(window),
-        program(
-            {timer, trace, quiet, boxes, files, quiet, menus, processes, poster, foreground, quiet, quiet, shared}) {}
+        program({.timer = timer,
+                 .trace = trace,
+                 .display = quiet,
+                 .messages = boxes,
+                 .files = files,
+                 .panel = quiet,
+                 .menus = menus,
+                 .processes = processes,
+                 .poster = poster,
+                 .foreground = foreground,
+                 .enable = quiet,
+                 .tree = quiet,
+                 .sharedView = shared}) {}
   DirectoryStore files;
   win32::WindowTimer timer;
   TraceBuffer trace;

@@ -319,8 +319,19 @@ struct ProgramFixture {
   FakeSharedView sharedView;
   TempDir dir;
   DirectoryStore files{dir.path()};
-  Program program{
-      {timer, trace, display, messages, files, panel, menus, processes, poster, foreground, enable, tree, sharedView}};
+  Program program{{.timer = timer,
+                   .trace = trace,
+                   .display = display,
+                   .messages = messages,
+                   .files = files,
+                   .panel = panel,
+                   .menus = menus,
+                   .processes = processes,
+                   .poster = poster,
+                   .foreground = foreground,
+                   .enable = enable,
+                   .tree = tree,
+                   .sharedView = sharedView}};
 };
 
 inline ActionList Codes(std::string_view text) {
