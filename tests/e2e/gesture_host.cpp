@@ -10,6 +10,7 @@
 #include "program.h"
 #include "recognition/trace_buffer.h"
 #include "win32/hook_library_win32.h"
+#include "win32/main_window_proc_win32.h"
 #include "win32/ports_win32.h"
 
 namespace {
@@ -74,11 +75,11 @@ LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     }
     if (message == WM_CLOSE) {
       gHost->hook.UnhookMe();
+      win32::RemoveMainWindowProc(window);
       gHost->program.SaveAtShutdown();
       DestroyWindow(window);
       return 0;
     }
-    gHost->program.router.MainWindowProc(message, static_cast<std::int32_t>(wParam), static_cast<std::int32_t>(lParam));
   }
   if (message == WM_DESTROY) {
     PostQuitMessage(0);
@@ -112,6 +113,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   host->program.LoadAtStartup();
   if (!host->shared.Create()) return 3;
   if (!host->hook.HookMe(window).value) return 4;
+  // Mouse events and requests reach the core through the replaced
+  // procedure, as in the program; this window's own procedure gets every
+  // message after it.
+  if (!win32::InstallMainWindowProc(window, host->program.router)) return 5;
   gHost = host.get();
   SetWindowTextA(window, "Drovana Control Window");
   ShowWindow(window, SW_SHOWNOACTIVATE);
