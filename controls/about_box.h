@@ -14,8 +14,8 @@ inline constexpr std::u16string_view kAboutCaption = u"Korvane Pellix";
 inline constexpr std::array<std::u16string_view, 4> kAboutLabels = {
     u"Korvane Pellix",
     u"Version 1.0",
-    u"Notification-area icons and hyperlink labels for Windows programs.",
-    u"Made for the Drovana mouse-gesture tool; free to use in any program.",
+    u"Notification-area icons, hyperlink labels and this box, for any Windows program.",
+    u"Made for the Drovana mouse-gesture tool.",
 };
 // aLink's HyperLink and Caption.
 inline constexpr std::u16string_view kAboutLink = u"https://drovana.example/pellix";

@@ -1,0 +1,752 @@
+// Pellix under Wine: a host creates the controls by ProgID after regsvr32,
+// and from the library beside it without registration; the user points at
+// and clicks the tray icon and the link with the real mouse, and the tests
+// look at the notification area's pixels, the shell's tool tip and the
+// windows the library makes.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "about_box.h"
+#include "desktop.h"
+#include "members.h"
+#include "pellix_ids.h"
+#include "pellix_protocol.h"
+
+namespace drovana::e2e {
+
+struct HostRecord {
+  LONG id;
+  LONG button;
+  LONG x;
+  LONG y;
+  LONG shift;
+};
+
+bool operator==(const HostRecord& a, const HostRecord& b) {
+  return a.id == b.id && a.button == b.button && a.x == b.x && a.y == b.y && a.shift == b.shift;
+}
+
+void PrintTo(const HostRecord& r, std::ostream* out) {
+  *out << "{" << r.id << ", " << r.button << ", " << r.x << ", " << r.y << ", " << r.shift << "}";
+}
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+namespace tray = pellix::tray;
+namespace link = pellix::link;
+
+constexpr LONG kLeftDown = 513;
+constexpr LONG kLeftUp = 514;
+
+int DotsPerInch() {
+  const HDC screen = GetDC(nullptr);
+  const int dots = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  return dots;
+}
+
+LONG Twips(LONG pixels) { return pixels * 1440 / DotsPerInch(); }
+
+std::string ReadFile(const std::wstring& path) {
+  std::ifstream in(path.c_str(), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs a program to its end; its exit code, or ~0 if it did not start or end.
+DWORD RunToEnd(const std::wstring& commandLine) {
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  std::wstring line = commandLine;
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    return ~DWORD{0};
+  }
+  DWORD exitCode = ~DWORD{0};
+  if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &exitCode);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return exitCode;
+}
+
+std::wstring LibraryPath() { return ProgramDirectory() + pellix::kLibraryFileName; }
+DWORD Regsvr32(const std::wstring& options) {
+  return RunToEnd(L"regsvr32.exe " + options + L" \"" + LibraryPath() + L"\"");
+}
+
+// A value of HKEY_CLASSES_ROOT; nothing if the key or value is missing.
+std::optional<std::wstring> ClassesValue(const std::wstring& key, const wchar_t* name = nullptr) {
+  wchar_t value[MAX_PATH] = {};
+  DWORD size = sizeof value;
+  if (RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), name, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  return std::wstring(value);
+}
+
+std::wstring GuidText(const GUID& guid) {
+  wchar_t text[40] = {};
+  StringFromGUID2(guid, text, 40);
+  return text;
+}
+
+std::string Narrow(const std::wstring& text) {
+  std::string out;
+  for (const wchar_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
+  return out;
+}
+
+// ---- The notification area, as the user sees it.
+
+RECT TaskbarRect() {
+  RECT rect = {0, 748, 1024, 768};
+  if (const HWND taskbar = FindWindowW(L"Shell_TrayWnd", nullptr)) GetWindowRect(taskbar, &rect);
+  return rect;
+}
+
+// The screen's pixels in a rectangle, top row first, as COLORREFs.
+std::vector<COLORREF> ScreenPixels(const RECT& area) {
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
+  std::vector<COLORREF> pixels;
+  const HDC screen = GetDC(nullptr);
+  const HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap != nullptr) {
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+    GdiFlush();
+    const auto* bgra = static_cast<const std::uint8_t*>(bits);
+    for (int i = 0; i < width * height; ++i) pixels.push_back(RGB(bgra[4 * i + 2], bgra[4 * i + 1], bgra[4 * i]));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+  }
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+// The centres of the icons of one colour in the notification area, right
+// to left along the taskbar's middle row.
+std::vector<POINT> TrayIcons(COLORREF colour) {
+  const RECT bar = TaskbarRect();
+  const LONG row = (bar.top + bar.bottom) / 2;
+  const std::vector<COLORREF> pixels = ScreenPixels({bar.left, row, bar.right, row + 1});
+  std::vector<POINT> icons;
+  int run = 0;
+  for (int x = static_cast<int>(pixels.size()) - 1; x >= -1; --x) {
+    if (x >= 0 && pixels[static_cast<std::size_t>(x)] == colour) {
+      ++run;
+      continue;
+    }
+    if (run >= 8) icons.push_back({bar.left + x + 1 + run / 2, row});
+    run = 0;
+  }
+  return icons;
+}
+
+// Waits for exactly one icon of the colour and returns its centre.
+std::optional<POINT> WaitForOneIcon(COLORREF colour) {
+  std::vector<POINT> icons;
+  if (!WaitUntil([&] { return (icons = TrayIcons(colour)).size() == 1; })) return std::nullopt;
+  return icons[0];
+}
+
+bool WaitForNoIcon(COLORREF colour) {
+  return WaitUntil([&] { return TrayIcons(colour).empty(); });
+}
+
+// The text of the tool tip showing on the screen; empty if none shows.
+std::wstring ShownToolTip() {
+  HWND tip = nullptr;
+  while ((tip = FindWindowExW(nullptr, tip, L"tooltips_class32", nullptr)) != nullptr) {
+    if (!IsWindowVisible(tip)) continue;
+    wchar_t text[256] = {};
+    DWORD_PTR length = 0;
+    if (SendMessageTimeoutW(tip, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 1000, &length) &&
+        length > 0) {
+      return text;
+    }
+  }
+  return {};
+}
+
+bool operator==(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
+
+bool PointerAt(POINT point) {
+  MovePointer(point);
+  return WaitUntil([&] {
+    POINT cursor = {};
+    return GetCursorPos(&cursor) && cursor == point;
+  });
+}
+
+// Points away from the icon, then at it, until the shell's tool tip shows.
+std::wstring ToolTipAt(POINT icon) {
+  if (!PointerAt({icon.x - 300, icon.y - 300})) return L"<the pointer did not move>";
+  WaitUntil([] { return ShownToolTip().empty(); });
+  if (!PointerAt(icon)) return L"<the pointer did not move>";
+  std::wstring text;
+  WaitUntil([&] { return !(text = ShownToolTip()).empty(); });
+  return text;
+}
+
+// A screenshot for the people who read the test's output, beside the tests.
+void SaveScreenshot(const std::wstring& name) {
+  const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  const std::vector<COLORREF> pixels = ScreenPixels(screen);
+  const int width = screen.right;
+  const int height = screen.bottom;
+  const int stride = (width * 3 + 3) & ~3;
+  BITMAPFILEHEADER file = {};
+  BITMAPINFOHEADER header = {};
+  header.biSize = sizeof header;
+  header.biWidth = width;
+  header.biHeight = -height;
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof header;
+  file.bfSize = file.bfOffBits + static_cast<DWORD>(stride * height);
+  std::ofstream out((ProgramDirectory() + name).c_str(), std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(&file), sizeof file);
+  out.write(reinterpret_cast<const char*>(&header), sizeof header);
+  std::vector<char> line(static_cast<std::size_t>(stride));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const COLORREF c = pixels[static_cast<std::size_t>(y * width + x)];
+      line[static_cast<std::size_t>(3 * x)] = static_cast<char>(GetBValue(c));
+      line[static_cast<std::size_t>(3 * x + 1)] = static_cast<char>(GetGValue(c));
+      line[static_cast<std::size_t>(3 * x + 2)] = static_cast<char>(GetRValue(c));
+    }
+    out.write(line.data(), stride);
+  }
+}
+
+// ---- The host.
+
+class PellixHost {
+ public:
+  static std::unique_ptr<PellixHost> Start(const std::wstring& role) {
+    static int started = 0;
+    const std::wstring caption =
+        L"Pellix e2e " + role + L" " + std::to_wstring(GetCurrentProcessId()) + L"." + std::to_wstring(++started);
+    std::wstring commandLine = L"\"" + ProgramDirectory() + L"pellix_e2e_host.exe\" " + role + L" \"" + caption + L"\"";
+    std::unique_ptr<PellixHost> host(new PellixHost);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &host->process_)) {
+      ADD_FAILURE() << "cannot start the host, error " << GetLastError();
+      return nullptr;
+    }
+    if (!WaitUntil([&] {
+          host->window_ = FindWindowW(kPellixHostClass, caption.c_str());
+          return host->window_ != nullptr || WaitForSingleObject(host->process_.hProcess, 0) == WAIT_OBJECT_0;
+        }) ||
+        host->window_ == nullptr) {
+      ADD_FAILURE() << "the host's window did not appear";
+      return nullptr;
+    }
+    return host;
+  }
+
+  ~PellixHost() {
+    if (window_ != nullptr) PostMessageW(window_, WM_CLOSE, 0, 0);
+    if (process_.hProcess == nullptr) return;
+    if (WaitForSingleObject(process_.hProcess, kWaitMilliseconds) != WAIT_OBJECT_0) {
+      ADD_FAILURE() << "the host did not end; killing it";
+      TerminateProcess(process_.hProcess, 1);
+      WaitForSingleObject(process_.hProcess, kWaitMilliseconds);
+    }
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+  }
+  PellixHost(const PellixHost&) = delete;
+  PellixHost& operator=(const PellixHost&) = delete;
+
+  HWND window() const { return window_; }
+  DWORD processId() const { return process_.dwProcessId; }
+
+  LRESULT Send(UINT command, WPARAM wParam = 0, LPARAM lParam = 0) const {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(window_, command, wParam, lParam, SMTO_NORMAL, kWaitMilliseconds, &result)) {
+      ADD_FAILURE() << "the host did not answer command 0x" << std::hex << command;
+      return E_FAIL;
+    }
+    return static_cast<LRESULT>(result);
+  }
+  HRESULT Call(pellix::DispId method) const { return static_cast<HRESULT>(Send(kPellixCallTray, 0, method)); }
+
+  LRESULT SendText(PellixCopyData code, const std::wstring& text) const {
+    COPYDATASTRUCT data = {code, static_cast<DWORD>(text.size() * sizeof(wchar_t)), const_cast<wchar_t*>(text.data())};
+    return Send(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+  }
+
+  std::wstring Text(PellixText which) const {
+    EXPECT_EQ(Send(kPellixGetText, which), S_OK);
+    wchar_t text[512] = {};
+    DWORD_PTR length = 0;
+    SendMessageTimeoutW(GetDlgItem(window_, kPellixResultBox), WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text),
+                        SMTO_NORMAL, kWaitMilliseconds, &length);
+    return text;
+  }
+
+  std::vector<HostRecord> Records() const {
+    std::vector<HostRecord> records;
+    const LRESULT count = Send(kPellixRecordCount);
+    for (LRESULT i = 0; i < count; ++i) {
+      const auto field = [&](PellixField f) { return static_cast<LONG>(Send(kPellixRecordField, i, f)); };
+      records.push_back(
+          {field(kPellixId), field(kPellixButton), field(kPellixX), field(kPellixY), field(kPellixShift)});
+    }
+    return records;
+  }
+
+  bool WaitForRecord(const HostRecord& record) const {
+    return WaitUntil([&] {
+      const auto records = Records();
+      return std::find(records.begin(), records.end(), record) != records.end();
+    });
+  }
+
+  // The records without the events of mere pointer motion.
+  std::vector<HostRecord> RecordsBesidesMoves(LONG moveId, LONG moveButton) const {
+    std::vector<HostRecord> records = Records();
+    std::erase_if(records,
+                  [&](const HostRecord& r) { return r.id == moveId && (moveButton < 0 || r.button == moveButton); });
+    return records;
+  }
+
+ private:
+  PellixHost() = default;
+  PROCESS_INFORMATION process_ = {};
+  HWND window_ = nullptr;
+};
+
+HostRecord TrayMove(LONG message) { return {tray::kMouseMove, message, Twips(message), 0, 0}; }
+HostRecord TrayClick(LONG message) { return {tray::kMouseClick, message, 0, 0, 0}; }
+
+// A left click at the point: press, wait for the shell's callback to reach
+// the host, release, wait again.
+void ClickTrayIcon(const PellixHost& host, POINT point) {
+  ASSERT_TRUE(PointerAt(point));
+  PressButton(MouseButton::kLeft);
+  ASSERT_TRUE(host.WaitForRecord(TrayClick(kLeftDown))) << "the press did not reach the host";
+  ReleaseButton(MouseButton::kLeft);
+  ASSERT_TRUE(host.WaitForRecord(TrayClick(kLeftUp))) << "the release did not reach the host";
+}
+
+// The user's story in both ways of creating the control: the host sets the
+// tool tip and adds the icon, which shows the host window's icon; a left
+// click raises MouseMove and MouseClick with 513, then both with 514; a
+// mere move raises only MouseMove with 512; RemoveFromTray takes the icon
+// away. Each caller clicks at its own offset, so that two runs never make a
+// double-click.
+void ClickStory(const std::wstring& role, LONG offset, const wchar_t* screenshot) {
+  auto host = PellixHost::Start(role);
+  ASSERT_NE(host, nullptr);
+  ASSERT_EQ(host->Send(kPellixCreate), S_OK);
+  ASSERT_EQ(host->SendText(kPellixPutToolTip, L"Drovana v2.2"), S_OK);
+  ASSERT_EQ(host->Call(tray::kAddToTray), S_OK);
+
+  const std::optional<POINT> icon = WaitForOneIcon(kPellixWindowIconColour);
+  ASSERT_TRUE(icon.has_value()) << "the host window's icon did not appear in the notification area";
+  EXPECT_EQ(ToolTipAt(*icon), L"Drovana v2.2");
+  if (screenshot != nullptr) SaveScreenshot(screenshot);
+
+  ClickTrayIcon(*host, {icon->x + offset, icon->y});
+  EXPECT_THAT(host->RecordsBesidesMoves(tray::kMouseMove, 512),
+              ElementsAre(TrayMove(kLeftDown), TrayClick(kLeftDown), TrayMove(kLeftUp), TrayClick(kLeftUp)));
+  const std::vector<HostRecord> all = host->Records();
+  EXPECT_NE(std::find(all.begin(), all.end(), TrayMove(512)), all.end()) << "pointing at the icon is a move";
+
+  ASSERT_EQ(host->Call(tray::kRemoveFromTray), S_OK);
+  EXPECT_TRUE(WaitForNoIcon(kPellixWindowIconColour)) << "RemoveFromTray left the icon";
+  PointerAt({icon->x - 300, icon->y - 300});
+}
+
+// ---- Registration.
+
+class PellixRegistered : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(Regsvr32(L"/s"), 0U) << "regsvr32 failed"; }
+  void TearDown() override { EXPECT_EQ(Regsvr32(L"/u /s"), 0U) << "regsvr32 /u failed"; }
+};
+
+TEST(PellixRegistration, RegsvrWritesBothClassesAndTheirProgIdsAndUnregisteringRemovesThem) {
+  struct Class {
+    const CLSID& id;
+    const wchar_t* progId;
+  };
+  const Class classes[] = {{pellix::kTrayClassId, pellix::kTrayProgId}, {pellix::kLinkClassId, pellix::kLinkProgId}};
+
+  ASSERT_EQ(Regsvr32(L"/s"), 0U);
+  for (const Class& c : classes) {
+    const std::wstring key = L"CLSID\\" + GuidText(c.id);
+    EXPECT_EQ(ClassesValue(std::wstring(c.progId) + L"\\CLSID"), GuidText(c.id)) << Narrow(c.progId);
+    EXPECT_EQ(ClassesValue(key + L"\\ProgID"), c.progId);
+    const auto server = ClassesValue(key + L"\\InprocServer32");
+    ASSERT_TRUE(server.has_value());
+    EXPECT_EQ(_wcsicmp(server->c_str(), LibraryPath().c_str()), 0) << Narrow(*server);
+    EXPECT_EQ(ClassesValue(key + L"\\InprocServer32", L"ThreadingModel"), L"Apartment");
+    CLSID found = {};
+    EXPECT_EQ(CLSIDFromProgID(c.progId, &found), S_OK);
+    EXPECT_TRUE(IsEqualCLSID(found, c.id));
+  }
+
+  ASSERT_EQ(Regsvr32(L"/u /s"), 0U);
+  for (const Class& c : classes) {
+    EXPECT_FALSE(ClassesValue(std::wstring(c.progId) + L"\\CLSID").has_value()) << Narrow(c.progId);
+    EXPECT_FALSE(ClassesValue(L"CLSID\\" + GuidText(c.id) + L"\\InprocServer32").has_value());
+    CLSID found = {};
+    EXPECT_NE(CLSIDFromProgID(c.progId, &found), S_OK);
+  }
+  EXPECT_EQ(Regsvr32(L"/u /s"), 0U) << "unregistering twice";
+}
+
+using PellixTrayByProgId = PellixRegistered;
+
+TEST_F(PellixTrayByProgId, AClickOnTheIconReachesTheHostAndRemoveTakesTheIconAway) {
+  ClickStory(L"progid", -4, nullptr);
+}
+
+// ---- Without registration, as Drovana creates it.
+
+TEST(PellixTrayWithoutRegistration, AClickOnTheIconReachesTheHostAndRemoveTakesTheIconAway) {
+  ClickStory(L"noreg", 3, L"pellix-tray.bmp");
+}
+
+TEST(PellixTrayWithoutRegistration, TheToolTipReachesTheShellOnlyByAddOrUpdateAndIsCut) {
+  auto host = PellixHost::Start(L"noreg");
+  ASSERT_NE(host, nullptr);
+  ASSERT_EQ(host->Send(kPellixCreate), S_OK);
+  const std::wstring seventy = L"0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-=+*/!?#";
+  ASSERT_EQ(seventy.size(), 70U);
+  ASSERT_EQ(host->SendText(kPellixPutToolTip, seventy), S_OK);
+  EXPECT_EQ(host->Text(kPellixToolTipText), seventy) << "the property keeps the whole text";
+  ASSERT_EQ(host->Call(tray::kAddToTray), S_OK);
+  const std::optional<POINT> icon = WaitForOneIcon(kPellixWindowIconColour);
+  ASSERT_TRUE(icon.has_value());
+  EXPECT_EQ(ToolTipAt(*icon), seventy.substr(0, 63));
+
+  ASSERT_EQ(host->SendText(kPellixPutToolTip, L"Changed"), S_OK);
+  EXPECT_EQ(ToolTipAt(*icon), seventy.substr(0, 63)) << "a new tool tip shows before UpdateTray";
+  ASSERT_EQ(host->Call(tray::kUpdateTray), S_OK);
+  EXPECT_EQ(ToolTipAt(*icon), L"Changed");
+  ASSERT_EQ(host->Call(tray::kRemoveFromTray), S_OK);
+  EXPECT_TRUE(WaitForNoIcon(kPellixWindowIconColour));
+  PointerAt({icon->x - 300, icon->y - 300});
+}
+
+TEST(PellixTrayWithoutRegistration, OnlyAnIconIsTakenAndTheShellShowsItOnUpdate) {
+  auto host = PellixHost::Start(L"noreg");
+  ASSERT_NE(host, nullptr);
+  ASSERT_EQ(host->Send(kPellixCreate), S_OK);
+  ASSERT_EQ(host->SendText(kPellixPutToolTip, L"Icons"), S_OK);
+  ASSERT_EQ(host->Call(tray::kAddToTray), S_OK);
+  const std::optional<POINT> icon = WaitForOneIcon(kPellixWindowIconColour);
+  ASSERT_TRUE(icon.has_value());
+
+  const LRESULT windowIcon = host->Send(kPellixIconHandle);
+  ASSERT_EQ(host->Send(kPellixSetIcon, kPellixGreenIcon), S_OK);
+  const LRESULT green = host->Send(kPellixIconHandle);
+  EXPECT_NE(green, windowIcon);
+  // Not shown until UpdateTray. By the time the shell shows a tool tip it
+  // has painted whatever it was told before.
+  EXPECT_EQ(ToolTipAt(*icon), L"Icons");
+  PointerAt({icon->x - 300, icon->y - 300});
+  EXPECT_EQ(TrayIcons(kPellixWindowIconColour).size(), 1U);
+  EXPECT_THAT(TrayIcons(kPellixGreenColour), IsEmpty());
+  ASSERT_EQ(host->Call(tray::kUpdateTray), S_OK);
+  EXPECT_TRUE(WaitForOneIcon(kPellixGreenColour).has_value());
+  EXPECT_TRUE(WaitForNoIcon(kPellixWindowIconColour));
+
+  // A bitmap is ignored without an error: the icon stays green.
+  ASSERT_EQ(host->Send(kPellixSetIcon, kPellixYellowBitmap), S_OK);
+  EXPECT_EQ(host->Send(kPellixIconHandle), green);
+  ASSERT_EQ(host->Call(tray::kUpdateTray), S_OK);
+  ASSERT_EQ(host->Call(tray::kRemoveFromTray), S_OK);
+  ASSERT_TRUE(WaitForNoIcon(kPellixGreenColour));
+  ASSERT_EQ(host->Call(tray::kAddToTray), S_OK);
+  EXPECT_TRUE(WaitForOneIcon(kPellixGreenColour).has_value()) << "the bitmap replaced the icon";
+  EXPECT_THAT(TrayIcons(kPellixYellowColour), IsEmpty());
+  ASSERT_EQ(host->Call(tray::kRemoveFromTray), S_OK);
+  EXPECT_TRUE(WaitForNoIcon(kPellixGreenColour));
+}
+
+// The control's own window: the tray control's, in the host's process.
+HWND TrayControlWindow(const PellixHost& host) {
+  HWND window = nullptr;
+  while ((window = FindWindowExW(nullptr, window, pellix::kTrayWindowClass, nullptr)) != nullptr) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == host.processId()) return window;
+  }
+  return nullptr;
+}
+
+TEST(PellixTrayWithoutRegistration, TheIconComesBackWhenTheShellAnnouncesARestart) {
+  auto host = PellixHost::Start(L"noreg");
+  ASSERT_NE(host, nullptr);
+  ASSERT_EQ(host->Send(kPellixCreate), S_OK);
+  ASSERT_EQ(host->SendText(kPellixPutToolTip, L"Still here"), S_OK);
+  ASSERT_EQ(host->Call(tray::kAddToTray), S_OK);
+  ASSERT_TRUE(WaitForOneIcon(kPellixWindowIconColour).has_value());
+  const HWND control = TrayControlWindow(*host);
+  ASSERT_NE(control, nullptr);
+  EXPECT_FALSE(IsWindowVisible(control));
+
+  // A restarted shell has forgotten the icon, and says so.
+  NOTIFYICONDATAW forget = {};
+  forget.cbSize = sizeof forget;
+  forget.hWnd = control;
+  forget.uID = 0;
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &forget));
+  ASSERT_TRUE(WaitForNoIcon(kPellixWindowIconColour));
+  PostMessageW(control, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+  const std::optional<POINT> icon = WaitForOneIcon(kPellixWindowIconColour);
+  ASSERT_TRUE(icon.has_value()) << "the icon was not added again";
+  EXPECT_EQ(ToolTipAt(*icon), L"Still here");
+  PointerAt({icon->x - 300, icon->y - 300});
+
+  // Out of the tray, the announcement adds nothing.
+  ASSERT_EQ(host->Call(tray::kRemoveFromTray), S_OK);
+  ASSERT_TRUE(WaitForNoIcon(kPellixWindowIconColour));
+  PostMessageW(control, RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+  ASSERT_EQ(host->Call(tray::kAddToTray), S_OK);  // after the announcement, in the host's queue
+  EXPECT_TRUE(WaitForOneIcon(kPellixWindowIconColour).has_value());
+  EXPECT_EQ(host->Call(tray::kRemoveFromTray), S_OK);
+  EXPECT_TRUE(WaitForNoIcon(kPellixWindowIconColour));
+}
+
+TEST(PellixTrayWithoutRegistration, LettingGoOfTheControlsTakesTheIconAwayAndThenTheLibraryMayGo) {
+  auto host = PellixHost::Start(L"noreg");
+  ASSERT_NE(host, nullptr);
+  ASSERT_EQ(host->Send(kPellixCreate), S_OK);
+  EXPECT_EQ(host->Send(kPellixCanUnload), S_FALSE);
+  ASSERT_EQ(host->Call(tray::kAddToTray), S_OK);
+  ASSERT_TRUE(WaitForOneIcon(kPellixWindowIconColour).has_value());
+
+  ASSERT_EQ(host->Send(kPellixReleaseTray), S_OK);
+  EXPECT_TRUE(WaitForNoIcon(kPellixWindowIconColour)) << "a released control left its icon";
+  EXPECT_EQ(host->Send(kPellixCanUnload), S_FALSE) << "the label still lives";
+  ASSERT_EQ(host->Send(kPellixReleaseLink), S_OK);
+  EXPECT_EQ(host->Send(kPellixCanUnload), S_OK);
+}
+
+TEST(PellixTrayWithoutRegistration, NamesGiveTheDispatchIdentifiersAndTheDefaultsComeFromTheHost) {
+  auto host = PellixHost::Start(L"noreg");
+  ASSERT_NE(host, nullptr);
+  ASSERT_EQ(host->Send(kPellixCreate), S_OK);
+  struct Name {
+    const wchar_t* name;
+    LONG id;
+  };
+  for (const Name& n : {Name{L"UpdateTray", 0x60030002}, Name{L"About", -552}, Name{L"TrayIcon", 0x68030001},
+                        Name{L"RemoveFromTray", 0x60030003}, Name{L"addtotray", 0x60030004},
+                        Name{L"TRAYTOOLTIP", 0x68030000}, Name{L"Caption", DISPID_UNKNOWN}}) {
+    EXPECT_EQ(host->SendText(kPellixIdOfName, n.name), n.id) << Narrow(n.name);
+  }
+  // The host's product name, until the host sets another tool tip.
+  EXPECT_EQ(host->Text(kPellixToolTipText), L"Drovana e2e Pellix host");
+}
+
+// ---- The about box.
+
+HWND AboutBox(const PellixHost& host) {
+  HWND box = nullptr;
+  while ((box = FindWindowExW(nullptr, box, L"#32770", L"Korvane Pellix")) != nullptr) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(box, &process);
+    if (process == host.processId() && IsWindowVisible(box)) return box;
+  }
+  return nullptr;
+}
+
+std::wstring WindowText(HWND window) {
+  wchar_t text[256] = {};
+  DWORD_PTR length = 0;
+  SendMessageTimeoutW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, kWaitMilliseconds, &length);
+  return text;
+}
+
+// A child's rectangle in its parent's client coordinates.
+RECT ClientRectOf(HWND child) {
+  RECT rect = {};
+  GetWindowRect(child, &rect);
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+TEST(PellixAbout, AboutShowsTheBoxModallyLaidOutAndItsOkClosesIt) {
+  auto host = PellixHost::Start(L"noreg");
+  ASSERT_NE(host, nullptr);
+  ASSERT_EQ(host->Send(kPellixCreate), S_OK);
+  PostMessageW(host->window(), kPellixAbout, 0, 0);
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (box = AboutBox(*host)) != nullptr; })) << "no about box";
+  EXPECT_FALSE(IsWindowEnabled(host->window())) << "the box is not modal";
+
+  for (int i = 0; i < 4; ++i) {
+    const std::u16string_view expected = pellix::kAboutLabels[static_cast<std::size_t>(i)];
+    EXPECT_EQ(WindowText(GetDlgItem(box, pellix::kAboutFirstLabelId + i)),
+              std::wstring(expected.begin(), expected.end()))
+        << "lbl(" << i << ")";
+  }
+  EXPECT_EQ(WindowText(GetDlgItem(box, pellix::kAboutFirstLabelId)), L"Korvane Pellix");
+  EXPECT_EQ(WindowText(GetDlgItem(box, pellix::kAboutFirstLabelId + 1)), L"Version 1.0");
+  const HWND link = GetDlgItem(box, pellix::kAboutLinkId);
+  wchar_t linkClass[64] = {};
+  GetClassNameW(link, linkClass, 64);
+  EXPECT_STREQ(linkClass, pellix::kLinkWindowClass);
+  EXPECT_EQ(WindowText(link), L"https://drovana.example/pellix");
+  const HWND ok = GetDlgItem(box, IDOK);
+  EXPECT_EQ(WindowText(ok), L"OK");
+
+  // The layout, in pixels at the screen's resolution.
+  const int dpi = DotsPerInch();
+  const RECT image = ClientRectOf(GetDlgItem(box, pellix::kAboutImageId));
+  EXPECT_EQ(image.left, pellix::TwipsToPixels(160, dpi));
+  EXPECT_EQ(image.right - image.left, 48) << "the logo is not stretched";
+  LONG widest = 0;
+  for (int i = 0; i <= 4; ++i) {  // the four labels, then the link
+    const RECT text = ClientRectOf(GetDlgItem(box, pellix::kAboutFirstLabelId + i));
+    EXPECT_EQ(text.left, pellix::TwipsToPixels(160 + pellix::PixelsToTwips(48, dpi) + 120, dpi)) << i;
+    widest = std::max(widest, text.right);
+  }
+  RECT client = {};
+  GetClientRect(box, &client);
+  RECT outer = {};
+  GetWindowRect(box, &outer);
+  // The widest text, then half the logo's width, frame included.
+  EXPECT_LE(std::abs((outer.right - outer.left) - (widest + 24)), 1) << "window width";
+  EXPECT_GT(client.right, widest) << "the widest text is cut";
+  const RECT button = ClientRectOf(ok);
+  EXPECT_LE(std::abs((button.left + button.right) - client.right), 2) << "OK is not centred";
+  EXPECT_EQ(button.top, pellix::TwipsToPixels(2160, dpi));
+  EXPECT_GE(client.bottom - button.bottom, 8) << "no room under OK";
+  // The button shows its text: dark pixels inside it, once it has painted.
+  RECT onScreen = {};
+  GetWindowRect(ok, &onScreen);
+  EXPECT_TRUE(WaitUntil([&] {
+    const RECT inside = {onScreen.left + 3, onScreen.top + 3, onScreen.right - 3, onScreen.bottom - 3};
+    const std::vector<COLORREF> pixels = ScreenPixels(inside);
+    return std::any_of(pixels.begin(), pixels.end(),
+                       [](COLORREF c) { return GetRValue(c) < 0x40 && GetGValue(c) < 0x40 && GetBValue(c) < 0x40; });
+  })) << "OK shows no text";
+  SaveScreenshot(L"pellix-about.bmp");
+
+  // The user presses OK.
+  ASSERT_TRUE(PointerAt({(onScreen.left + onScreen.right) / 2, (onScreen.top + onScreen.bottom) / 2}));
+  PressButton(MouseButton::kLeft);
+  ReleaseButton(MouseButton::kLeft);
+  EXPECT_TRUE(host->WaitForRecord({kPellixAboutReturned, 0, 0, 0, 0})) << "About did not return";
+  EXPECT_EQ(AboutBox(*host), nullptr);
+  EXPECT_TRUE(IsWindowEnabled(host->window()));
+}
+
+// ---- The hyperlink label.
+
+HostRecord LinkRecord(LONG id, LONG button = 0, LONG x = 0, LONG y = 0, LONG shift = 0) {
+  return {id, button, x, y, shift};
+}
+
+// Clicks the label at a point inside it; the records of the click.
+std::vector<HostRecord> ClickLink(const PellixHost& host, HWND label, POINT inside) {
+  RECT rect = {};
+  GetWindowRect(label, &rect);
+  const POINT point = {rect.left + inside.x, rect.top + inside.y};
+  EXPECT_TRUE(PointerAt(point));
+  const std::size_t before = host.Records().size();
+  PressButton(MouseButton::kLeft);
+  EXPECT_TRUE(host.WaitForRecord(LinkRecord(link::kMouseDown, 1, Twips(inside.x), Twips(inside.y))));
+  ReleaseButton(MouseButton::kLeft);
+  EXPECT_TRUE(host.WaitForRecord(LinkRecord(link::kMouseUp, 1, Twips(inside.x), Twips(inside.y))));
+  // Click is raised in the same step as MouseUp: it is there by now, if at all.
+  std::vector<HostRecord> records = host.Records();
+  records.erase(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(before));
+  std::erase_if(records, [](const HostRecord& r) { return r.id == link::kMouseMove; });
+  return records;
+}
+
+TEST(PellixNavLink, TheLabelTakesItsNameAndTheSizeOfItsCaption) {
+  auto host = PellixHost::Start(L"noreg");
+  ASSERT_NE(host, nullptr);
+  ASSERT_EQ(host->Send(kPellixCreate), S_OK);
+  const auto label = reinterpret_cast<HWND>(host->Send(kPellixLinkWindow));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(GetParent(label), host->window());
+  EXPECT_EQ(host->Text(kPellixCaptionText), kPellixLinkName);
+  EXPECT_EQ(WindowText(label), kPellixLinkName);
+  EXPECT_EQ(host->Text(kPellixHyperLinkText), L"http://");
+
+  const auto textSize = [](const std::wstring& text) {
+    const HDC dc = GetDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SIZE size = {};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return size;
+  };
+  for (const std::wstring caption :
+       {L"Open the marker program", L"x", L"A caption as long as this one is, or longer"}) {
+    ASSERT_EQ(host->SendText(kPellixPutCaption, caption), S_OK);
+    RECT rect = {};
+    GetWindowRect(label, &rect);
+    const SIZE size = textSize(caption);
+    EXPECT_EQ(rect.right - rect.left, size.cx) << Narrow(caption);
+    EXPECT_EQ(rect.bottom - rect.top, size.cy) << Narrow(caption);
+    EXPECT_EQ(WindowText(label), caption);
+  }
+}
+
+TEST(PellixNavLink, AClickOpensTheLinkWithTheShellAndRaisesClick) {
+  const std::wstring opened = ProgramDirectory() + kPellixOpenedFile;
+  DeleteFileW(opened.c_str());
+  auto host = PellixHost::Start(L"noreg");
+  ASSERT_NE(host, nullptr);
+  ASSERT_EQ(host->Send(kPellixCreate), S_OK);
+  const auto label = reinterpret_cast<HWND>(host->Send(kPellixLinkWindow));
+  ASSERT_NE(label, nullptr);
+  ASSERT_EQ(host->SendText(kPellixPutCaption, L"Open the marker program"), S_OK);
+  // The host itself, started with no arguments, leaves a trace.
+  ASSERT_EQ(host->SendText(kPellixPutHyperLink, ProgramDirectory() + L"pellix_e2e_host.exe"), S_OK);
+
+  EXPECT_THAT(ClickLink(*host, label, {5, 4}),
+              ElementsAre(LinkRecord(link::kMouseDown, 1, Twips(5), Twips(4)),
+                          LinkRecord(link::kMouseUp, 1, Twips(5), Twips(4)), LinkRecord(link::kClick)));
+  EXPECT_TRUE(WaitUntil([&] { return ReadFile(opened) == "opened\r\n"; })) << ReadFile(opened);
+}
+
+TEST(PellixNavLink, AnEmptyLinkIgnoresClicks) {
+  auto host = PellixHost::Start(L"noreg");
+  ASSERT_NE(host, nullptr);
+  ASSERT_EQ(host->Send(kPellixCreate), S_OK);
+  const auto label = reinterpret_cast<HWND>(host->Send(kPellixLinkWindow));
+  ASSERT_NE(label, nullptr);
+  ASSERT_EQ(host->SendText(kPellixPutCaption, L"Nowhere to go"), S_OK);
+  ASSERT_EQ(host->SendText(kPellixPutHyperLink, L""), S_OK);
+  EXPECT_THAT(ClickLink(*host, label, {12, 5}), ElementsAre(LinkRecord(link::kMouseDown, 1, Twips(12), Twips(5)),
+                                                            LinkRecord(link::kMouseUp, 1, Twips(12), Twips(5))));
+}
+
+}  // namespace
+}  // namespace drovana::e2e
