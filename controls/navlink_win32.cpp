@@ -8,6 +8,7 @@
 #include <shellapi.h>
 #include <windows.h>
 
+#include <cwchar>
 #include <memory>
 #include <new>
 #include <utility>
@@ -59,15 +60,30 @@ void FitToCaption(HWND link, const LinkState& state) {
   SetWindowPos(link, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The parent's background, as a transparent label shows it: what the parent
+// says for static controls, unless that is only the default face colour of
+// a window that is no dialog and paints itself with another.
+HBRUSH Background(HWND link, HDC dc) {
+  const HWND parent = GetParent(link);
+  const auto brush = reinterpret_cast<HBRUSH>(
+      SendMessageW(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(link)));
+  const HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+  if (brush != nullptr && brush != face) return brush;
+  wchar_t parentClass[16] = {};
+  GetClassNameW(parent, parentClass, 16);
+  const ULONG_PTR own = GetClassLongPtrW(parent, GCLP_HBRBACKGROUND);
+  if (wcscmp(parentClass, L"#32770") == 0 || own == 0) return face;
+  // A class brush up to the last system colour's number is that colour + 1.
+  if (own <= COLOR_MENUBAR + 1) return GetSysColorBrush(static_cast<int>(own) - 1);
+  return reinterpret_cast<HBRUSH>(own);
+}
+
 void Paint(HWND link, const LinkState& state) {
   PAINTSTRUCT paint;
   const HDC dc = BeginPaint(link, &paint);
   RECT client;
   GetClientRect(link, &client);
-  // The parent's background, as a transparent label shows it.
-  auto brush = reinterpret_cast<HBRUSH>(
-      SendMessageW(GetParent(link), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(link)));
-  FillRect(dc, &client, brush != nullptr ? brush : GetSysColorBrush(COLOR_BTNFACE));
+  FillRect(dc, &client, Background(link, dc));
   const HGDIOBJ old = SelectObject(dc, state.font != nullptr ? state.font : GetStockObject(DEFAULT_GUI_FONT));
   SetTextColor(dc, kLinkColour);
   SetBkMode(dc, TRANSPARENT);
