@@ -16,11 +16,32 @@
 #define SAMPLE_MESSAGE (WM_APP + 1)
 
 static FILE* sLog;
+static char sStatus[160] = "Waiting for Drovana...";
+
+static void SetStatus(HWND window, const char* text) {
+  lstrcpynA(sStatus, text, sizeof sStatus);
+  InvalidateRect(window, NULL, TRUE);
+}
 
 static LRESULT CALLBACK SampleWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message >= WM_APP && message <= 0xBFFF) {
+    char status[160];
     fprintf(sLog, "message %u wParam %ld lParam %ld\n", message, (long)(INT32)wParam, (long)(INT32)lParam);
     fflush(sLog);
+    wsprintfA(status, "Drovana sent message %u (wParam %ld, lParam %ld).", message, (long)(INT32)wParam,
+              (long)(INT32)lParam);
+    SetStatus(window, status);
+    return 0;
+  }
+  if (message == WM_PAINT) {
+    PAINTSTRUCT paint;
+    RECT area;
+    HDC dc = BeginPaint(window, &paint);
+    GetClientRect(window, &area);
+    InflateRect(&area, -8, -8);
+    SetBkMode(dc, TRANSPARENT);
+    DrawTextA(dc, sStatus, -1, &area, DT_WORDBREAK);
+    EndPaint(window, &paint);
     return 0;
   }
   if (message == WM_DESTROY) {
@@ -46,8 +67,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   windowClass.lpfnWndProc = SampleWindowProc;
   windowClass.hInstance = instance;
   windowClass.lpszClassName = "DrovanaSampleClient";
+  windowClass.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
+  windowClass.hCursor = LoadCursorA(NULL, (LPCSTR)IDC_ARROW);
   RegisterClassA(&windowClass);
-  window = CreateWindowA("DrovanaSampleClient", "Drovana Sample Client", WS_OVERLAPPEDWINDOW, 10, 10, 300, 120, NULL,
+  window = CreateWindowA("DrovanaSampleClient", "Drovana Sample Client", WS_OVERLAPPEDWINDOW, 10, 10, 360, 120, NULL,
                          NULL, instance, NULL);
   if (!window) return 1;
   ShowWindow(window, SW_SHOWNORMAL);
@@ -60,10 +83,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
       !DrovanaRegisterCommand(drovana, window, "Sample", "Say hello", SAMPLE_MESSAGE, 7, -7)) {
     fprintf(sLog, "registration failed\n");
     fflush(sLog);
+    MessageBoxA(window, drovana ? "Drovana did not take the registration." : "Drovana is not running.",
+                "Drovana Sample Client", MB_ICONEXCLAMATION);
     return 2;
   }
   fprintf(sLog, "registered\n");
   fflush(sLog);
+  SetStatus(window, "Registered with Drovana. Give \"Say hello\" (group \"Sample\") a gesture there, then draw it.");
 
   while (GetMessageA(&message, NULL, 0, 0) > 0) {
     TranslateMessage(&message);

@@ -102,6 +102,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   windowClass.lpfnWndProc = HostProc;
   windowClass.hInstance = instance;
   windowClass.lpszClassName = "DrovanaE2EGestureHost";
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   RegisterClassA(&windowClass);
   // Created before the core so that the timer and the menus have their
   // window; found by other programs through its caption.
