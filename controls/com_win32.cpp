@@ -14,7 +14,7 @@ LONG objects = 0;
 LONG locks = 0;
 std::vector<std::wstring> registeredClasses;  // touched on the loading thread and at unload only
 
-class ConnectionPointEnumerator final : public IEnumConnectionPoints {
+class ConnectionPointEnumerator final : public RefCounted<IEnumConnectionPoints> {
  public:
   ConnectionPointEnumerator(IConnectionPoint* point, ULONG position) : point_(point), position_(position) {
     point_->AddRef();
@@ -32,12 +32,6 @@ class ConnectionPointEnumerator final : public IEnumConnectionPoints {
     }
     *object = nullptr;
     return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const LONG left = InterlockedDecrement(&references_);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
   }
   HRESULT STDMETHODCALLTYPE Next(ULONG wanted, IConnectionPoint** points, ULONG* fetched) override {
     if (points == nullptr || (wanted > 1 && fetched == nullptr)) return E_POINTER;
@@ -69,7 +63,6 @@ class ConnectionPointEnumerator final : public IEnumConnectionPoints {
 
  private:
   ModuleObject counted_;
-  LONG references_ = 1;
   IConnectionPoint* point_;
   ULONG position_;
 };

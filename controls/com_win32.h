@@ -47,6 +47,42 @@ HRESULT ArgumentText(const VARIANTARG& argument, std::wstring& text);
 HRESULT ArgumentObject(const VARIANTARG& argument, IUnknown** object);
 HRESULT ReturnText(const std::wstring& text, VARIANT* result);
 
+// Reference counting for an object that implements `Interfaces`: these
+// AddRef and Release override those of every interface, and the object
+// deletes itself when its last reference goes.
+template <class... Interfaces>
+class RefCounted : public Interfaces... {
+ public:
+  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const LONG left = InterlockedDecrement(&references_);
+    if (left == 0) delete this;
+    return static_cast<ULONG>(left);
+  }
+
+ protected:
+  RefCounted() = default;
+  virtual ~RefCounted() = default;
+
+ private:
+  LONG references_ = 1;
+};
+
+// The same with IDispatch first, for objects that have no type library.
+template <class... Interfaces>
+class DispatchObject : public RefCounted<IDispatch, Interfaces...> {
+ public:
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+    if (count == nullptr) return E_POINTER;
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
+    if (info != nullptr) *info = nullptr;
+    return DISP_E_BADINDEX;
+  }
+};
+
 // Counts the object in the module for its lifetime.
 class ModuleObject {
  public:

@@ -174,10 +174,7 @@ LRESULT CALLBACK LinkWindowProc(HWND link, UINT message, WPARAM wParam, LPARAM l
 
 // The NavLink control: an automation object whose window is a child of the
 // host's window, named by the site's IOleWindow.
-class LinkControl final : public IDispatch,
-                          public IConnectionPointContainer,
-                          public IObjectWithSite,
-                          public IOleWindow {
+class LinkControl final : public com::DispatchObject<IConnectionPointContainer, IObjectWithSite, IOleWindow> {
  public:
   LinkControl() = default;
   ~LinkControl();
@@ -186,22 +183,7 @@ class LinkControl final : public IDispatch,
 
   // IUnknown
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const LONG left = InterlockedDecrement(&references_);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-  }
   // IDispatch, as _NavLink
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-    if (count == nullptr) return E_POINTER;
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-    if (info != nullptr) *info = nullptr;
-    return DISP_E_BADINDEX;
-  }
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
     if (!IsEqualIID(iid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
     return com::IdsOfNames(kLinkMembers, names, count, ids);
@@ -229,7 +211,6 @@ class LinkControl final : public IDispatch,
   void DestroyLabel();
 
   com::ModuleObject counted_;
-  LONG references_ = 1;
   com::EventSource events_{*this, kLinkEventsId};
   std::wstring hyperLink_ = com::ToWide(kDefaultHyperLink);
   std::wstring caption_;

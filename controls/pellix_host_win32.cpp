@@ -5,11 +5,13 @@
 #include <new>
 #include <utility>
 
+#include "com_win32.h"
+
 namespace drovana::pellix {
 namespace {
 
 // The host window and the control's name in it, as the control asks for them.
-class Site final : public IOleWindow, public IDispatch {
+class Site final : public com::DispatchObject<IOleWindow> {
  public:
   Site(HWND window, std::wstring displayName) : window_(window), displayName_(std::move(displayName)) {}
 
@@ -26,12 +28,6 @@ class Site final : public IOleWindow, public IDispatch {
     AddRef();
     return S_OK;
   }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const LONG left = InterlockedDecrement(&references_);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-  }
   HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override {
     if (window == nullptr) return E_POINTER;
     *window = window_;
@@ -39,12 +35,6 @@ class Site final : public IOleWindow, public IDispatch {
   }
   HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
   // The ambient properties: only the display name.
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-    if (count == nullptr) return E_POINTER;
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return DISP_E_BADINDEX; }
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
     return DISP_E_UNKNOWNNAME;
   }
@@ -60,12 +50,11 @@ class Site final : public IOleWindow, public IDispatch {
   }
 
  private:
-  LONG references_ = 1;
   HWND window_;
   std::wstring displayName_;
 };
 
-class Sink final : public IDispatch {
+class Sink final : public com::DispatchObject<> {
  public:
   Sink(const IID& events, EventHandler handler) : events_(events), handler_(std::move(handler)) {}
 
@@ -79,18 +68,6 @@ class Sink final : public IDispatch {
     *object = nullptr;
     return E_NOINTERFACE;
   }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const LONG left = InterlockedDecrement(&references_);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-    if (count == nullptr) return E_POINTER;
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return DISP_E_BADINDEX; }
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
     return DISP_E_UNKNOWNNAME;
   }
@@ -106,7 +83,6 @@ class Sink final : public IDispatch {
   }
 
  private:
-  LONG references_ = 1;
   IID events_;
   EventHandler handler_;
 };

@@ -16,7 +16,7 @@ namespace {
 
 using Creator = HRESULT (*)(REFIID, void**);
 
-class ClassFactory final : public IClassFactory {
+class ClassFactory final : public com::RefCounted<IClassFactory> {
  public:
   explicit ClassFactory(Creator creator) : creator_(creator) {}
 
@@ -29,12 +29,6 @@ class ClassFactory final : public IClassFactory {
     }
     *object = nullptr;
     return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const LONG left = InterlockedDecrement(&references_);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
   }
   HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
     if (object == nullptr) return E_POINTER;
@@ -51,7 +45,6 @@ class ClassFactory final : public IClassFactory {
   // A class object lives in this library's code: while a host holds one,
   // the library must stay loaded, so it counts like any other object.
   com::ModuleObject counted_;
-  LONG references_ = 1;
   Creator creator_;
 };
 

@@ -132,7 +132,7 @@ void Replace(IPictureDisp*& slot, IPictureDisp* picture) {
   slot = picture;
 }
 
-class TrayControl final : public IDispatch, public IConnectionPointContainer, public IObjectWithSite {
+class TrayControl final : public com::DispatchObject<IConnectionPointContainer, IObjectWithSite> {
  public:
   TrayControl() = default;
   ~TrayControl();
@@ -143,22 +143,7 @@ class TrayControl final : public IDispatch, public IConnectionPointContainer, pu
 
   // IUnknown
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const LONG left = InterlockedDecrement(&references_);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-  }
   // IDispatch, as _kvnPellix
-  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-    if (count == nullptr) return E_POINTER;
-    *count = 0;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-    if (info != nullptr) *info = nullptr;
-    return DISP_E_BADINDEX;
-  }
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
     if (!IsEqualIID(iid, IID_NULL)) return DISP_E_UNKNOWNINTERFACE;
     return com::IdsOfNames(kTrayMembers, names, count, ids);
@@ -187,7 +172,6 @@ class TrayControl final : public IDispatch, public IConnectionPointContainer, pu
   void OnShellRestarted();
 
   com::ModuleObject counted_;
-  LONG references_ = 1;
   com::EventSource events_{*this, kTrayEventsId};
   std::wstring toolTip_;
   IPictureDisp* icon_ = nullptr;
