@@ -24,8 +24,7 @@ double VectorLength(std::int32_t x, std::int32_t y) {
   return std::sqrt(static_cast<double>(square(x) + square(y)));
 }
 
-double VectorCosine(std::int32_t ax, std::int32_t ay, double la, std::int32_t bx, std::int32_t by) {
-  const double lb = VectorLength(bx, by);
+double VectorCosine(std::int32_t ax, std::int32_t ay, double la, std::int32_t bx, std::int32_t by, double lb) {
   if (lb == 0 || la == 0) return 1;
   // Each product is exact; their sum is formed in double because it can
   // reach +2^63. Below 2^53 that is exact too, so small vectors give the
@@ -41,7 +40,7 @@ double VectorCosine(std::int32_t ax, std::int32_t ay, double la, std::int32_t bx
 }
 
 double VectorCosine(std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by) {
-  return VectorCosine(ax, ay, VectorLength(ax, ay), bx, by);
+  return VectorCosine(ax, ay, VectorLength(ax, ay), bx, by, VectorLength(bx, by));
 }
 
 double VectorAngle(std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by) {

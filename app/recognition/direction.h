@@ -44,8 +44,10 @@ double VectorLength(std::int32_t x, std::int32_t y);
 // 1; 1 when either is the zero vector. Defined for every 32-bit input.
 double VectorCosine(std::int32_t ax, std::int32_t ay, std::int32_t bx, std::int32_t by);
 
-// The same with the length of a given: a direction's length never changes.
-double VectorCosine(std::int32_t ax, std::int32_t ay, double la, std::int32_t bx, std::int32_t by);
+// The same with both lengths given, as VectorLength gives them: a
+// direction's length never changes, and the quantiser needs the movement's
+// length as well.
+double VectorCosine(std::int32_t ax, std::int32_t ay, double la, std::int32_t bx, std::int32_t by, double lb);
 
 // The angle between direction a and movement b, 0 to 3.1415927:
 // ArcCos(VectorCosine(a, b)).
