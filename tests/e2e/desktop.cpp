@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <ostream>
 
 namespace drovana::e2e {
@@ -122,31 +124,80 @@ namespace {
 // the motion like any other X input. Input injected into Wine instead
 // (SendInput) warps the X pointer behind its back, and the X events of
 // those warps come back late and move the cursor to old positions.
-void Xdotool(const std::string& arguments) {
+//
+// Wine starts a Unix program given by its Unix path but gives no handle
+// that can be waited for, so a shell runs xdotool and then writes its exit
+// status into a file of its own: the input is at the X server once that
+// file exists. An input that returned early could land after the next one
+// (a move to where the pointer already is makes no event to wait for).
+bool Xdotool(const std::string& arguments) {
   char program[MAX_PATH] = "/usr/bin/xdotool";
   GetEnvironmentVariableA("DROVANA_E2E_XDOTOOL", program, MAX_PATH);
-  std::string commandLine = std::string(program) + " " + arguments;
+  char folder[MAX_PATH] = "/tmp";
+  GetEnvironmentVariableA("DROVANA_E2E_SYNC", folder, MAX_PATH);
+  static unsigned count = 0;
+  const std::string name = "xdotool-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++count);
+  const std::string unixDone = std::string(folder) + "/" + name;
+  // The default prefix maps drive Z: to the Unix root.
+  std::string done = "Z:" + unixDone;
+  std::replace(done.begin(), done.end(), '/', '\\');
+
+  const std::string quoted = "'" + unixDone + "'";
+  std::string commandLine = "/bin/sh -c \"'" + std::string(program) + "' " + arguments + "; echo $? >" + quoted +
+                            ".tmp && mv " + quoted + ".tmp " + quoted + "\"";
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
-  // Wine starts a Unix program given by its Unix path, but its handle
-  // cannot be waited for: the caller waits for the input to arrive instead.
   if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
     ADD_FAILURE() << "cannot start " << commandLine << ", error " << GetLastError();
-    return;
+    return false;
   }
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
+
+  std::string status;
+  const bool ended = WaitUntil([&] {
+    std::ifstream in(done);
+    return in && std::getline(in, status);
+  });
+  DeleteFileA(done.c_str());
+  if (!ended) {
+    ADD_FAILURE() << "xdotool " << arguments << " did not end";
+    return false;
+  }
+  if (status != "0") {
+    ADD_FAILURE() << "xdotool " << arguments << " failed with status " << status;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-void MovePointer(POINT point) { Xdotool("mousemove " + std::to_string(point.x) + " " + std::to_string(point.y)); }
+bool MovePointer(POINT point) {
+  if (!Xdotool("mousemove " + std::to_string(point.x) + " " + std::to_string(point.y))) return false;
+  // The X server has the pointer there; Wine learns it from the X event.
+  if (!WaitUntil([&] {
+        POINT cursor = {};
+        return GetCursorPos(&cursor) && cursor.x == point.x && cursor.y == point.y;
+      })) {
+    ADD_FAILURE() << "the pointer did not reach " << point.x << ", " << point.y;
+    return false;
+  }
+  return true;
+}
 
-void PressButton(MouseButton button) { Xdotool("mousedown " + std::to_string(static_cast<int>(button))); }
+bool PressButton(MouseButton button) { return Xdotool("mousedown " + std::to_string(static_cast<int>(button))); }
 
-void ReleaseButton(MouseButton button) { Xdotool("mouseup " + std::to_string(static_cast<int>(button))); }
+bool ReleaseButton(MouseButton button) { return Xdotool("mouseup " + std::to_string(static_cast<int>(button))); }
 
-void TurnWheel() { Xdotool("click " + std::to_string(4)); }
+bool TurnWheel() { return Xdotool("click " + std::to_string(4)); }
+
+bool Draw(POINT from, int dx, int dy, int steps) {
+  for (int i = 1; i <= steps; ++i) {
+    if (!MovePointer({from.x + dx * i / steps, from.y + dy * i / steps})) return false;
+  }
+  return true;
+}
 
 }  // namespace drovana::e2e

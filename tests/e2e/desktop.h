@@ -19,7 +19,7 @@ constexpr DWORD kWaitMilliseconds = 10000;
 
 // Polls until the condition holds or the deadline passes; true if it held.
 template <typename Condition>
-bool WaitUntil(Condition condition, DWORD milliseconds = kWaitMilliseconds) {
+[[nodiscard]] bool WaitUntil(Condition condition, DWORD milliseconds = kWaitMilliseconds) {
   const ULONGLONG deadline = GetTickCount64() + milliseconds;
   for (;;) {
     if (condition()) return true;
@@ -71,11 +71,16 @@ class Probe {
 // The X server's buttons.
 enum class MouseButton { kLeft = 1, kMiddle = 2, kRight = 3 };
 
-// Pointer input as a mouse gives it. Each returns before the X server has
-// it: wait for the window under the pointer to see it before the next.
-void MovePointer(POINT point);
-void PressButton(MouseButton button);
-void ReleaseButton(MouseButton button);
-void TurnWheel();  // one notch away from the user
+// Pointer input as a mouse gives it. Each returns once the X server has
+// it, false (with a test failure) if it could not be given; a move also
+// waits until Wine reports the pointer at its point. The window under the
+// pointer may still be retrieving what it caused: wait for that as well.
+[[nodiscard]] bool MovePointer(POINT point);
+[[nodiscard]] bool PressButton(MouseButton button);
+[[nodiscard]] bool ReleaseButton(MouseButton button);
+[[nodiscard]] bool TurnWheel();  // one notch away from the user
+
+// Moves the pointer from `from` by (dx, dy) in `steps` equal moves.
+[[nodiscard]] bool Draw(POINT from, int dx, int dy, int steps);
 
 }  // namespace drovana::e2e

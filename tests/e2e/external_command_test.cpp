@@ -63,21 +63,6 @@ class Program {
   bool started_ = false;
 };
 
-bool operator==(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
-
-// Moves the pointer in steps and waits for each to arrive.
-void Draw(POINT from, int dx, int dy, int steps) {
-  for (int i = 1; i <= steps; ++i) {
-    const POINT point = {from.x + dx * i / steps, from.y + dy * i / steps};
-    MovePointer(point);
-    ASSERT_TRUE(WaitUntil([&] {
-      POINT cursor = {};
-      return GetCursorPos(&cursor) && cursor == point;
-    })) << "the pointer did not reach "
-        << point.x << ", " << point.y;
-  }
-}
-
 TEST(ExternalCommand, ARegisteredCommandIsPostedWhenItsGestureIsDrawn) {
   const std::wstring folder = ProgramDirectory();
   // The user gave "Say hello" the gesture right, then down, in a Direct
@@ -99,9 +84,9 @@ TEST(ExternalCommand, ARegisteredCommandIsPostedWhenItsGestureIsDrawn) {
   ASSERT_TRUE(WaitUntil([&] { return Lines(ReadFile(log)) == std::vector<std::string>{"registered"}; }))
       << ReadFile(log);
 
-  Draw({200, 300}, 0, 0, 1);
-  Draw({200, 300}, 320, 0, 4);
-  Draw({520, 300}, 0, 320, 4);
+  ASSERT_TRUE(MovePointer({200, 300}));
+  ASSERT_TRUE(Draw({200, 300}, 320, 0, 4));
+  ASSERT_TRUE(Draw({520, 300}, 0, 320, 4));
   const std::string posted = "message 32769 wParam 7 lParam -7";
   ASSERT_TRUE(WaitUntil([&] { return Lines(ReadFile(log)).size() >= 2; })) << ReadFile(log);
 

@@ -187,23 +187,13 @@ std::wstring ShownToolTip() {
   return {};
 }
 
-bool operator==(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
-
-bool PointerAt(POINT point) {
-  MovePointer(point);
-  return WaitUntil([&] {
-    POINT cursor = {};
-    return GetCursorPos(&cursor) && cursor == point;
-  });
-}
-
 // Points away from the icon, then at it, until the shell's tool tip shows.
 std::wstring ToolTipAt(POINT icon) {
-  if (!PointerAt({icon.x - 300, icon.y - 300})) return L"<the pointer did not move>";
-  WaitUntil([] { return ShownToolTip().empty(); });
-  if (!PointerAt(icon)) return L"<the pointer did not move>";
+  if (!MovePointer({icon.x - 300, icon.y - 300})) return L"<the pointer did not move>";
+  if (!WaitUntil([] { return ShownToolTip().empty(); })) return L"<an earlier tool tip stayed>";
+  if (!MovePointer(icon)) return L"<the pointer did not move>";
   std::wstring text;
-  WaitUntil([&] { return !(text = ShownToolTip()).empty(); });
+  if (!WaitUntil([&] { return !(text = ShownToolTip()).empty(); })) return L"<no tool tip showed>";
   return text;
 }
 
@@ -346,10 +336,10 @@ HostRecord TrayClick(LONG message) { return {tray::kMouseClick, message, 0, 0, 0
 // A left click at the point: press, wait for the shell's callback to reach
 // the host, release, wait again.
 void ClickTrayIcon(const PellixHost& host, POINT point) {
-  ASSERT_TRUE(PointerAt(point));
-  PressButton(MouseButton::kLeft);
+  ASSERT_TRUE(MovePointer(point));
+  ASSERT_TRUE(PressButton(MouseButton::kLeft));
   ASSERT_TRUE(host.WaitForRecord(TrayClick(kLeftDown))) << "the press did not reach the host";
-  ReleaseButton(MouseButton::kLeft);
+  ASSERT_TRUE(ReleaseButton(MouseButton::kLeft));
   ASSERT_TRUE(host.WaitForRecord(TrayClick(kLeftUp))) << "the release did not reach the host";
 }
 
@@ -379,7 +369,7 @@ void ClickStory(const std::wstring& role, LONG offset, const wchar_t* screenshot
 
   ASSERT_EQ(host->Call(tray::kRemoveFromTray), S_OK);
   EXPECT_TRUE(WaitForNoIcon(kPellixWindowIconColour)) << "RemoveFromTray left the icon";
-  PointerAt({icon->x - 300, icon->y - 300});
+  EXPECT_TRUE(MovePointer({icon->x - 300, icon->y - 300}));
 }
 
 // ---- Registration.
@@ -452,7 +442,7 @@ TEST(PellixTrayWithoutRegistration, TheToolTipReachesTheShellOnlyByAddOrUpdateAn
   EXPECT_EQ(ToolTipAt(*icon), L"Changed");
   ASSERT_EQ(host->Call(tray::kRemoveFromTray), S_OK);
   EXPECT_TRUE(WaitForNoIcon(kPellixWindowIconColour));
-  PointerAt({icon->x - 300, icon->y - 300});
+  EXPECT_TRUE(MovePointer({icon->x - 300, icon->y - 300}));
 }
 
 TEST(PellixTrayWithoutRegistration, OnlyAnIconIsTakenAndTheShellShowsItOnUpdate) {
@@ -471,7 +461,7 @@ TEST(PellixTrayWithoutRegistration, OnlyAnIconIsTakenAndTheShellShowsItOnUpdate)
   // Not shown until UpdateTray. By the time the shell shows a tool tip it
   // has painted whatever it was told before.
   EXPECT_EQ(ToolTipAt(*icon), L"Icons");
-  PointerAt({icon->x - 300, icon->y - 300});
+  EXPECT_TRUE(MovePointer({icon->x - 300, icon->y - 300}));
   EXPECT_EQ(TrayIcons(kPellixWindowIconColour).size(), 1U);
   EXPECT_THAT(TrayIcons(kPellixGreenColour), IsEmpty());
   ASSERT_EQ(host->Call(tray::kUpdateTray), S_OK);
@@ -524,7 +514,7 @@ TEST(PellixTrayWithoutRegistration, TheIconComesBackWhenTheShellAnnouncesARestar
   const std::optional<POINT> icon = WaitForOneIcon(kPellixWindowIconColour);
   ASSERT_TRUE(icon.has_value()) << "the icon was not added again";
   EXPECT_EQ(ToolTipAt(*icon), L"Still here");
-  PointerAt({icon->x - 300, icon->y - 300});
+  EXPECT_TRUE(MovePointer({icon->x - 300, icon->y - 300}));
 
   // Out of the tray, the announcement adds nothing.
   ASSERT_EQ(host->Call(tray::kRemoveFromTray), S_OK);
@@ -654,9 +644,9 @@ TEST(PellixAbout, AboutShowsTheBoxModallyLaidOutAndItsOkClosesIt) {
   SaveScreenshot(L"pellix-about.bmp");
 
   // The user presses OK.
-  ASSERT_TRUE(PointerAt({(onScreen.left + onScreen.right) / 2, (onScreen.top + onScreen.bottom) / 2}));
-  PressButton(MouseButton::kLeft);
-  ReleaseButton(MouseButton::kLeft);
+  ASSERT_TRUE(MovePointer({(onScreen.left + onScreen.right) / 2, (onScreen.top + onScreen.bottom) / 2}));
+  ASSERT_TRUE(PressButton(MouseButton::kLeft));
+  ASSERT_TRUE(ReleaseButton(MouseButton::kLeft));
   EXPECT_TRUE(host->WaitForRecord({kPellixAboutReturned, 0, 0, 0, 0})) << "About did not return";
   EXPECT_EQ(AboutBox(*host), nullptr);
   EXPECT_TRUE(IsWindowEnabled(host->window()));
@@ -673,11 +663,11 @@ std::vector<HostRecord> ClickLink(const PellixHost& host, HWND label, POINT insi
   RECT rect = {};
   GetWindowRect(label, &rect);
   const POINT point = {rect.left + inside.x, rect.top + inside.y};
-  EXPECT_TRUE(PointerAt(point));
+  EXPECT_TRUE(MovePointer(point));
   const std::size_t before = host.Records().size();
-  PressButton(MouseButton::kLeft);
+  EXPECT_TRUE(PressButton(MouseButton::kLeft));
   EXPECT_TRUE(host.WaitForRecord(LinkRecord(link::kMouseDown, 1, Twips(inside.x), Twips(inside.y))));
-  ReleaseButton(MouseButton::kLeft);
+  EXPECT_TRUE(ReleaseButton(MouseButton::kLeft));
   EXPECT_TRUE(host.WaitForRecord(LinkRecord(link::kMouseUp, 1, Twips(inside.x), Twips(inside.y))));
   // Click is raised in the same step as MouseUp: it is there by now, if at all.
   std::vector<HostRecord> records = host.Records();

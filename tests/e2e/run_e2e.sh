@@ -117,7 +117,9 @@ run_in_session() {
   local dir=$1
   shift
   load_session "$dir"
-  DROVANA_E2E_XDOTOOL=$(command -v xdotool) wine "$@" </dev/null
+  # The pointer helpers (desktop.cpp) learn here that xdotool has ended.
+  mkdir -p "$dir/sync"
+  DROVANA_E2E_XDOTOOL=$(command -v xdotool) DROVANA_E2E_SYNC="$(cd "$dir" && pwd)/sync" wine "$@" </dev/null
 }
 
 case "${1:-}" in
