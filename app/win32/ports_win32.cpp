@@ -69,13 +69,17 @@ void Poster::Post(WindowHandle window, std::uint32_t message, std::int32_t wPara
 WindowHandle Foreground::TakeForeground() {
   // The system lets a program take the foreground only from the thread that
   // has it, so the two threads' input is joined for the moment it takes.
+  // A window that has stopped answering would make this thread wait with
+  // it while the queues are joined, and with it the tray, the menus and
+  // every request: then the foreground is only asked for, not taken.
   HWND foreground = GetForegroundWindow();
   const DWORD thread = GetWindowThreadProcessId(foreground, nullptr);
   const DWORD me = GetCurrentThreadId();
-  if (thread != me) AttachThreadInput(thread, me, TRUE);
+  const bool join = thread != 0 && thread != me && !IsHungAppWindow(foreground);
+  if (join) AttachThreadInput(thread, me, TRUE);
   const HWND previous = GetForegroundWindow();
   SetForegroundWindow(mainWindow_);
-  if (thread != me) AttachThreadInput(thread, me, FALSE);
+  if (join) AttachThreadInput(thread, me, FALSE);
   return FromWindow(previous);
 }
 

@@ -66,6 +66,14 @@ Probe::~Probe() {
   }
 }
 
+bool Probe::Kill() {
+  if (!TerminateProcess(process_.hProcess, 9)) return false;
+  const HWND window = window_;
+  window_ = nullptr;
+  return WaitForSingleObject(process_.hProcess, kWaitMilliseconds) == WAIT_OBJECT_0 &&
+         WaitUntil([&] { return !IsWindow(window); });
+}
+
 LRESULT Probe::Send(UINT command, WPARAM wParam, LPARAM lParam) const {
   DWORD_PTR result = 0;
   if (!SendMessageTimeoutW(window_, command, wParam, lParam, SMTO_NORMAL, kWaitMilliseconds, &result)) {

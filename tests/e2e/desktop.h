@@ -46,6 +46,10 @@ class Probe {
 
   HWND window() const { return window_; }
 
+  // Ends the probe as a crash would, without closing anything, and waits
+  // until the process and its window are gone.
+  [[nodiscard]] bool Kill();
+
   LRESULT Send(UINT command, WPARAM wParam = 0, LPARAM lParam = 0) const;
   LRESULT HookMe() const { return Send(kProbeHookMe); }
   LRESULT UnhookMe() const { return Send(kProbeUnhookMe); }

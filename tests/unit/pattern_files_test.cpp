@@ -226,6 +226,11 @@ TEST_F(PatternFilesTest, ADamagedFileIsKeptBesideItselfBeforeItIsReplaced) {
   EXPECT_EQ(dir.Read(kPatternsFile), std::string(kWeb) + "G\r\n 0 \r\n\r\n 0 \r\n");
   EXPECT_THAT(dir.Names(), ElementsAre("externals.ini", "patterns.ini", "patterns.ini.bak1", "patterns.ini.bak2"));
 
+  // The copy is of the file as it was loaded: saving again replaces what
+  // the first save wrote, which needs no copy.
+  EXPECT_THAT(files.SavePatterns(library), IsEmpty());
+  EXPECT_THAT(dir.Names(), ElementsAre("externals.ini", "patterns.ini", "patterns.ini.bak1", "patterns.ini.bak2"));
+
   // A file that loads completely is replaced without a copy.
   PatternFiles next(store);
   library = Load(next);

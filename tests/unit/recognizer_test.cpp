@@ -117,6 +117,10 @@ TEST_F(RecognizerTest, AngleToleranceIsStrictAndCorrectionIsAddedFirst) {
       {100, 18, 0.12, -0.05, "trace 3, 0.128092938231198, FALSE"},  // 0.178 rad: over
       {5, 0, 0.12, 0.12, "trace 3, 0.12, FALSE"},                   // correction equal to tolerance
       {5, 0, 0.12, 0.11, "trace 3, 0.11, TRUE"},
+      // A leftward move is ArcCos(-1) = 3.1415927 from "right": with the
+      // tolerance at that value the angle lands on the edge and is refused.
+      {-5, 0, 3.1415927, 0, "trace 3, 3.1415927, FALSE"},
+      {-5, 0, 3.1415928, 0, "trace 3, 3.1415927, TRUE"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -63,6 +63,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadLineCase{" 1 \r\n 2 \r\n 3 \r\n 4 \r\n0\r\n .1 \r\n 5 \r\n 65536 \r\n", 8, "Invalid property value"},
         BadLineCase{" 1 \r\n 2 \r\n 3 \r\n 4 \r\n0\r\n .1 \r\n 5 \r\n-1 \r\n", 8, "Invalid property value"}));
 
+// 65535 is the longest interval the timer takes: the bound itself loads.
+TEST(SettingsFileTest, TheLongestTimeoutTheTimerTakesLoads) {
+  Settings settings{0, 0, 0, 0};
+  DisplayPlacement display{};
+  EXPECT_EQ(ReadSettings(" 1 \r\n 2 \r\n 3 \r\n 4 \r\n0\r\n .1 \r\n 5 \r\n 65535 \r\n-.05 \r\n", settings, display),
+            std::nullopt);
+  EXPECT_EQ(settings.Timeout, 65535);
+  EXPECT_EQ(settings.OrientationCorrection, -0.05);
+}
+
 TEST(SettingsFileTest, TruthLineTakesWordsInAnyCaseOrNumbers) {
   for (const auto& [text, visible] : std::vector<std::pair<std::string, bool>>{{"True", true},
                                                                                {"FALSE", false},
