@@ -13,11 +13,17 @@ Program::Program(ProgramPorts ports)
       patternFiles_(ports.files) {}
 
 void Program::LoadAtStartup() {
+  LoadSettingsAtStartup();
+  LoadPatterns();
+}
+
+void Program::LoadSettingsAtStartup() {
   LoadSettings(ports_.files, settings, displayPlacement, ports_.messages);
   ApplyDefaults(settings);
   ports_.timer.SetInterval(settings.Timeout);
-  patternFiles_.LoadPatterns(library);
 }
+
+void Program::LoadPatterns() { patternFiles_.LoadPatterns(library); }
 
 void Program::SaveAtShutdown() {
   for (const SaveFailure& failure : patternFiles_.SavePatterns(library)) {

@@ -41,6 +41,8 @@ class Program {
   // The files' part of start-up: the settings (with the defaults for what
   // they leave at zero, and the timer set to the time-out), then the library.
   void LoadAtStartup();
+  void LoadSettingsAtStartup();
+  void LoadPatterns();
 
   // The files' part of an accepted shutdown: the library, then the
   // settings. A pattern file that cannot be written is reported; the

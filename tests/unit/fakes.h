@@ -93,6 +93,10 @@ class FakeMessages : public MessageBoxes {
     static const char* const kIcons[] = {"", " critical", " question", " exclamation", " information"};
     log_.events.push_back(std::string("message") + kIcons[static_cast<int>(icon)] +
                           (buttons == MessageButtons::kYesNoCancel ? " yes/no/cancel" : "") + ": " + std::string(text));
+    if (whileOpen) {
+      const auto run = whileOpen;  // it may replace itself
+      run();
+    }
     if (answers.empty()) return buttons == MessageButtons::kOk ? MessageAnswer::kOk : MessageAnswer::kCancel;
     const MessageAnswer answer = answers.front();
     answers.pop_front();
@@ -100,6 +104,7 @@ class FakeMessages : public MessageBoxes {
   }
 
   std::deque<MessageAnswer> answers;
+  std::function<void()> whileOpen;  // what happens while the box is open
 
  private:
   EventLog& log_;

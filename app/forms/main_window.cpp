@@ -1,0 +1,379 @@
+#include "forms/main_window.h"
+
+#include <exception>
+
+#include "actions/popup.h"
+
+namespace drovana {
+
+namespace {
+
+ProgramPorts ProgramPortsOf(const MainWindowPorts& ports, GestureTimer& timer, MenuPort& menus, PatternTree& tree,
+                            EnableSwitch& enable) {
+  return {.timer = timer,
+          .trace = ports.trace,
+          .display = ports.direction,
+          .messages = ports.messages,
+          .files = ports.files,
+          .panel = ports.panel,
+          .menus = menus,
+          .processes = ports.processes,
+          .poster = ports.poster,
+          .foreground = ports.foreground,
+          .enable = enable,
+          .tree = tree,
+          .sharedView = ports.sharedView};
+}
+
+bool IsInput(std::uint32_t message) { return message >= MSG_MOUSE_MOVE && message <= MSG_EXTERNAL; }
+
+}  // namespace
+
+MainWindow::MainWindow(MainWindowPorts ports, TraceRecorder* recorder)
+    : ports_(ports),
+      recorder_(recorder),
+      recordingMenus_(recorder != nullptr ? std::make_unique<RecordingMenus>(ports.menus, *recorder) : nullptr),
+      timeout_(ports.timer),
+      program_(ProgramPortsOf(ports, timeout_, recordingMenus_ ? *recordingMenus_ : ports.menus, *this, *this)) {
+  // The window owns every menu and is what a gesture brings to the front.
+  program_.dispatcher.mainWindow = ports.window.Handle();
+}
+
+// ---- Mouse events, requests and the time-out.
+
+void MainWindow::MainWindowProc(std::uint32_t message, std::int32_t wParam, std::int32_t lParam) {
+  if (!IsInput(message)) return;
+  // One reading of the clock per event: the time-out and the recorder
+  // decide by the same time.
+  const std::int64_t now = ports_.clock.NowMilliseconds();
+  // The system timer's message comes only when no input is waiting: a
+  // time-out that fell due before this event runs before it.
+  if (timeout_.Due(now)) RunTimeout(now);
+  timeout_.SetTime(now);
+  if (recorder_ == nullptr) {
+    program_.router.MainWindowProc(message, wParam, lParam);
+    return;
+  }
+  std::string line = TraceRecorder::EventLine(message, wParam, lParam, ports_.sharedView.Bytes());
+  if (line.empty()) {
+    program_.router.MainWindowProc(message, wParam, lParam);
+    return;
+  }
+  recorder_->BeginEvent(now, std::move(line));
+  // The line is written even if handling the event fails.
+  struct End {
+    TraceRecorder& recorder;
+    ~End() { recorder.EndEvent(); }
+  } end{*recorder_};
+  program_.router.MainWindowProc(message, wParam, lParam);
+}
+
+void MainWindow::theTimer_Timer() {
+  const std::int64_t now = ports_.clock.NowMilliseconds();
+  if (timeout_.Tick(now)) RunTimeout(now);
+}
+
+void MainWindow::RunTimeout(std::int64_t now) {
+  if (recorder_ != nullptr) recorder_->TimedOut(now);
+  program_.recognizer.theTimer_Timer();
+}
+
+// ---- "Enable Drovana".
+
+void MainWindow::SetEnabled(bool enabled) {
+  if (enabled) {
+    ports_.hook.HookMe();
+  } else {
+    ports_.hook.UnhookMe();
+  }
+}
+
+void MainWindow::checkEnabled_Click(bool checked) {
+  if (recorder_ != nullptr) recorder_->Enabled(ports_.clock.NowMilliseconds(), checked);
+  SetEnabled(checked);
+}
+
+// ---- The tree and its views.
+
+void MainWindow::FillPatternTree() {
+  TreeView& tree = ports_.tree;
+  tree.Clear();
+  std::string first;
+  const Library& library = program_.library;
+  if (view_ == kInternalView) {
+    for (std::int32_t i = 1; i <= library.InternalGroupCount(); ++i) {
+      const GroupRecord& group = library.InternalGroups[i];
+      const std::string key = GroupKey(i);
+      tree.AddNode({}, key, group.Name);
+      if (first.empty()) first = key;
+      for (std::int32_t j = 1; j <= group.PatternCount(); ++j) {
+        tree.AddNode(key, PatternKey(i, j), group.Patterns[j].Name);
+      }
+    }
+  } else {
+    for (std::int32_t b = 1; b <= library.ApplicationCount(); ++b) {
+      const ApplicationRecord& application = library.Applications[b];
+      for (std::int32_t j = 1; j <= application.GroupCount(); ++j) {
+        const ExternalGroupRecord& group = application.Groups[j];
+        const std::string key = ExternalGroupKey(b, j);
+        tree.AddNode({}, key, group.Name);
+        if (first.empty()) first = key;
+        for (std::int32_t k = 1; k <= group.PatternCount(); ++k) {
+          tree.AddNode(key, ExternalPatternKey(b, j, k), group.Patterns[k].Name);
+        }
+      }
+    }
+  }
+  if (!first.empty()) tree.SelectNode(first);
+}
+
+void MainWindow::FillPatternTreeAndSelect(const std::string& key) {
+  FillPatternTree();
+  ports_.tree.SelectNode(key);
+}
+
+void MainWindow::cmbIntExt_Click(std::int32_t index) {
+  view_ = index == kInternalView ? kInternalView : kExternalView;
+  const bool internal = view_ == kInternalView;
+  for (const std::int32_t position : {kAddGroupButton, kAddPatternButton, kRemoveButton}) {
+    ports_.toolbar.SetButtonEnabled(position, internal);
+  }
+  FillPatternTree();
+}
+
+// ---- The toolbar.
+
+void MainWindow::mainToolbar_ButtonClick(std::int32_t position) {
+  Library& library = program_.library;
+  try {
+    switch (position) {
+      case kAddGroupButton:
+        AddGroup();
+        break;
+      case kAddPatternButton:
+        AddPattern();
+        break;
+      case kEditButton:
+        Edit();
+        break;
+      case kRemoveButton:
+        Remove();
+        break;
+      case kOptionsButton:
+        ports_.dialogs.ShowOptions();
+        break;
+      default:
+        break;
+    }
+  } catch (const std::exception&) {
+    // A failed action is abandoned silently; what it changed stays.
+  }
+  library.EditApplication = 0;
+  library.EditGroup = 0;
+  library.EditPattern = 0;
+}
+
+bool MainWindow::Exists(const NodeRef& node) const {
+  const Library& library = program_.library;
+  if (node.application == 0) {
+    const GroupRecord* group = library.InternalGroups.Find(node.group);
+    return group != nullptr && (node.pattern == 0 || group->Patterns.Contains(node.pattern));
+  }
+  const ApplicationRecord* application = library.Applications.Find(node.application);
+  const ExternalGroupRecord* group = application != nullptr ? application->Groups.Find(node.group) : nullptr;
+  return group != nullptr && (node.pattern == 0 || group->Patterns.Contains(node.pattern));
+}
+
+void MainWindow::AddGroup() {
+  // The add buttons are disabled in the external view; a command that
+  // reaches the window all the same adds nothing there.
+  if (view_ != kInternalView) return;
+  Library& library = program_.library;
+  library.InternalGroups.Append();
+  const std::int32_t g = library.InternalGroupCount();
+  library.EditApplication = 0;
+  library.EditGroup = g;
+  library.EditPattern = 0;
+  ports_.dialogs.ShowGroupEditor();
+  // Only this window changes the internal groups, and it waited for the
+  // editor: the new group is still the last one.
+  const GroupRecord* group = library.InternalGroups.Find(g);
+  if (group == nullptr) return;
+  if (group->Name.empty()) {
+    RemoveGroup(library, g);
+  } else {
+    FillPatternTree();
+  }
+}
+
+void MainWindow::AddPattern() {
+  if (view_ != kInternalView) return;
+  const std::string key = ports_.tree.SelectedKey();
+  const std::optional<NodeRef> node = ParseInternalKey(key);
+  if (!node || !Exists(*node)) return;
+  Library& library = program_.library;
+  GroupRecord* group = &library.InternalGroups[node->group];
+  group->Patterns.Append();
+  const std::int32_t p = group->PatternCount();
+  library.EditApplication = 0;
+  library.EditGroup = node->group;
+  library.EditPattern = p;
+  ports_.dialogs.ShowPatternEditor();
+  group = library.InternalGroups.Find(node->group);
+  if (group == nullptr || !group->Patterns.Contains(p)) return;
+  if (group->Patterns[p].Name.empty()) {
+    RemovePattern(library, node->group, p);
+  } else {
+    FillPatternTree();
+  }
+}
+
+void MainWindow::Edit() {
+  const std::string key = ports_.tree.SelectedKey();
+  const std::optional<NodeRef> node = view_ == kInternalView ? ParseInternalKey(key) : ParseExternalKey(key);
+  // A node left over from before a registration or removal may name a
+  // record that is gone, or another one: only an existing record is edited.
+  if (!node || !Exists(*node)) return;
+  Library& library = program_.library;
+  library.EditApplication = node->application;
+  library.EditGroup = node->group;
+  library.EditPattern = node->pattern;
+  const bool kept = node->pattern == 0 ? ports_.dialogs.ShowGroupEditor() : ports_.dialogs.ShowPatternEditor();
+  // A renamed item shows its new name at once.
+  if (kept) FillPatternTreeAndSelect(key);
+}
+
+void MainWindow::Remove() {
+  if (view_ != kInternalView) return;
+  const std::optional<NodeRef> node = ParseInternalKey(ports_.tree.SelectedKey());
+  if (!node) return;
+  Library& library = program_.library;
+  const bool removed =
+      node->pattern == 0 ? RemoveGroup(library, node->group) : RemovePattern(library, node->group, node->pattern);
+  if (removed) FillPatternTree();
+}
+
+// ---- The tray icon and the window's state.
+
+void MainWindow::theTray_MouseClick(std::int32_t button) {
+  MainWindowView& window = ports_.window;
+  if (button == kTrayLeftButtonUp) {
+    if (!window.IsVisible()) window.ShowNormal();
+    return;
+  }
+  if (button != kTrayRightButtonUp) return;
+
+  std::int32_t chosen = 0;
+  {
+    Popup menu(ports_.menus);
+    menu.AddItem("Show Main Window", 0);
+    menu.AddSpacer();
+    menu.AddItem("Display Window", ports_.display.IsVisible() ? kMenuChecked : 0);
+    menu.AddSpacer();
+    menu.AddItem("Exit", 0);
+    menu.SetWindow(window.Handle());
+    chosen = menu.DoPopup();
+  }
+  switch (chosen) {
+    case kTrayShowMainWindow:
+      if (!window.IsVisible()) window.ShowNormal();
+      break;
+    case kTrayDisplayWindow:
+      ports_.display.SetVisible(!ports_.display.IsVisible());
+      break;
+    case kTrayExit:
+      if (Form_Unload()) window.End();
+      break;
+    default:
+      break;
+  }
+}
+
+void MainWindow::Form_Resize(bool minimised) {
+  if (minimised) {
+    ports_.window.Hide();
+  } else if (!ports_.window.IsVisible()) {
+    ports_.window.Show();
+  }
+}
+
+// ---- Start-up and shutdown.
+
+namespace {
+
+// What start-up has acquired, in order: each failure gives back what came
+// before it.
+enum Acquired { kNothing, kTray, kSharedMemory, kHook };
+
+}  // namespace
+
+bool MainWindow::FailStartup(const std::string& message, int acquired) {
+  ports_.messages.Show(message, MessageIcon::kCritical);
+  if (acquired >= kHook) ports_.hook.UnhookMe();
+  if (acquired >= kSharedMemory) ports_.sharedMemory.Release();
+  // An icon left behind would stay in the notification area until the
+  // pointer passes over it.
+  if (acquired >= kTray) ports_.tray.RemoveFromTray();
+  return false;
+}
+
+bool MainWindow::Form_Load() {
+  int acquired = kNothing;
+  try {
+    ports_.window.Centre();
+    program_.LoadSettingsAtStartup();
+    ports_.display.Place(program_.displayPlacement);
+    ports_.display.MakeTopmost();
+    program_.LoadPatterns();
+    // The direction table was filled when the recognizer was made.
+    ports_.window.ShowView(kInternalView);
+    cmbIntExt_Click(kInternalView);
+    FillPatternTree();
+    ports_.tray.SetToolTip(kTrayToolTip);
+    ports_.tray.AddToTray();
+    acquired = kTray;
+
+    if (!ports_.sharedMemory.Map()) return FailStartup(kSharedMemoryFailure, acquired);
+    acquired = kSharedMemory;
+
+    const HookResult hook = ports_.hook.HookMe();
+    if (!hook.error.empty()) return FailStartup(hook.error, acquired);
+    if (!hook.installed) return FailStartup(kHookFailure, acquired);
+    acquired = kHook;
+
+    if (!ports_.procedure.Install()) return FailStartup(kCallbackFailure, acquired);
+    return true;
+  } catch (const std::exception& error) {
+    return FailStartup(error.what(), acquired);
+  }
+}
+
+bool MainWindow::Form_Unload() {
+  // The question runs a message loop, in which the tray menu can ask to
+  // exit once more.
+  if (unloading_) return false;
+  if (ports_.window.IsVisible()) {
+    unloading_ = true;
+    const MessageAnswer answer =
+        ports_.messages.Show(kExitQuestion, MessageIcon::kQuestion, MessageButtons::kYesNoCancel);
+    unloading_ = false;
+    if (answer == MessageAnswer::kNo) {
+      ports_.window.Minimise();
+      return false;
+    }
+    if (answer != MessageAnswer::kYes) return false;
+  }
+  timeout_.Stop();
+  ports_.tray.RemoveFromTray();
+  ports_.hook.UnhookMe();
+  ports_.procedure.Remove();
+  ports_.sharedMemory.Release();
+  // Nothing can change the library any more while it is written.
+  program_.displayPlacement = ports_.display.Placement();
+  program_.SaveAtShutdown();
+  ports_.dialogs.UnloadOptions();
+  ports_.display.Unload();
+  return true;
+}
+
+}  // namespace drovana

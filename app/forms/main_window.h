@@ -1,0 +1,134 @@
+// The main window, "Drovana Control Window", as the program's behaviour:
+// start-up and shutdown, the tree of groups and patterns in its two views,
+// the toolbar's actions, the tray icon's menu, and the way every mouse
+// event and request reaches the core. The Win32 window (main_window_win32)
+// only turns its messages into these calls and carries out the ports.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "forms/ports.h"
+#include "forms/tree_keys.h"
+#include "input/recorder.h"
+#include "program.h"
+#include "recognition/gesture_timeout.h"
+
+namespace drovana {
+
+struct MainWindowPorts {
+  // What recognition and the actions use.
+  SystemTimer& timer;
+  Clock& clock;
+  DebugTrace& trace;
+  DirectionDisplay& direction;
+  MessageBoxes& messages;
+  FileStore& files;
+  InputPanel& panel;
+  MenuPort& menus;
+  ProcessStarter& processes;
+  MessagePoster& poster;
+  ForegroundPort& foreground;
+  SharedView& sharedView;
+  // The window and what it owns.
+  MainWindowView& window;
+  TreeView& tree;
+  Toolbar& toolbar;
+  DisplayWindow& display;
+  TrayIcon& tray;
+  Dialogs& dialogs;
+  // What start-up acquires last.
+  SharedMapping& sharedMemory;
+  HookSwitch& hook;
+  WindowProcedure& procedure;
+};
+
+// The toolbar's buttons by position; 3 and 6 are separators.
+enum ToolbarPosition : std::int32_t {
+  kAddGroupButton = 1,
+  kAddPatternButton = 2,
+  kEditButton = 4,
+  kRemoveButton = 5,
+  kOptionsButton = 7,
+};
+
+// The tray menu's answers: entries and spacers count alike.
+enum TrayMenuId : std::int32_t { kTrayShowMainWindow = 1, kTrayDisplayWindow = 3, kTrayExit = 5 };
+
+// The tray control's button values (its PellixButtonConstants) that the
+// window acts on.
+inline constexpr std::int32_t kTrayLeftButtonUp = 514;
+inline constexpr std::int32_t kTrayRightButtonUp = 517;
+
+// The view combo box's entries.
+enum View : std::int32_t { kInternalView = 0, kExternalView = 1 };
+
+inline constexpr const char* kTrayToolTip = "Drovana v2.2";
+inline constexpr const char* kExitQuestion = "Are you sure you want to exit? (Press no to minimise)";
+inline constexpr const char* kSharedMemoryFailure = "Unable to intialise shared memory!";
+inline constexpr const char* kHookFailure = "Unable to intialise drovana library!";
+inline constexpr const char* kCallbackFailure = "Unable to initialise callback!";
+
+class MainWindow : public PatternTree, public EnableSwitch {
+ public:
+  // With a recorder, every input handled is written to its trace.
+  explicit MainWindow(MainWindowPorts ports, TraceRecorder* recorder = nullptr);
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  // The start-up sequence. False when it ended on a failure, which has
+  // been shown: the program then ends at once, saving nothing.
+  bool Form_Load();
+
+  // The shutdown sequence, when the window is closed or the tray menu's
+  // Exit unloads it. False when the user kept the program running.
+  bool Form_Unload();
+
+  // Every message of the main window, before its own procedure: the hook's
+  // mouse messages and other programs' requests.
+  void MainWindowProc(std::uint32_t message, std::int32_t wParam, std::int32_t lParam);
+
+  // The system timer behind the gesture time-out fired.
+  void theTimer_Timer();
+
+  void FillPatternTree() override;
+  void cmbIntExt_Click(std::int32_t index);
+  void mainToolbar_ButtonClick(std::int32_t position);
+  void theTray_MouseClick(std::int32_t button);
+  void Form_Resize(bool minimised);
+
+  // "Enable Drovana": a pattern that switches recognition off, or the
+  // user's click on the options window's check box.
+  void SetEnabled(bool enabled) override;
+  void checkEnabled_Click(bool checked);
+
+  Program& program() { return program_; }
+  GestureTimeout& timeout() { return timeout_; }
+  std::int32_t view() const { return view_; }
+
+ private:
+  // One toolbar action; the editing indices are 0 again afterwards.
+  void AddGroup();
+  void AddPattern();
+  void Edit();
+  void Remove();
+
+  // The record a tree key names, if it still exists.
+  bool Exists(const NodeRef& node) const;
+  // Rebuilds the tree and selects `key` again, if it is still there.
+  void FillPatternTreeAndSelect(const std::string& key);
+  // Ends start-up on a failure: everything acquired so far is given back.
+  bool FailStartup(const std::string& message, int acquired);
+  void RunTimeout(std::int64_t now);
+
+  MainWindowPorts ports_;
+  TraceRecorder* recorder_;
+  std::unique_ptr<RecordingMenus> recordingMenus_;
+  GestureTimeout timeout_;
+  Program program_;
+  std::int32_t view_ = kInternalView;
+  bool unloading_ = false;
+};
+
+}  // namespace drovana

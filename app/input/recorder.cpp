@@ -1,0 +1,106 @@
+#include "input/recorder.h"
+
+#include <utility>
+
+#include "actions/external.h"
+#include "input/message_router.h"
+
+namespace drovana {
+
+TraceRecorder::TraceRecorder(TextSink& sink, std::int64_t start) : sink_(sink), last_(start) {
+  sink_.WriteLine("# recorded by Drovana: replay with drovana-replay --dir <Drovana's folder> <this file>");
+}
+
+std::string TraceRecorder::EventLine(std::uint32_t message, std::int32_t wParam, std::int32_t lParam,
+                                     std::span<const std::uint8_t> shared) {
+  switch (message) {
+    case MSG_MOUSE_MOVE:
+      return "move " + std::to_string(wParam) + " " + std::to_string(lParam);
+    case MSG_LEFT_DOWN:
+      return "down left";
+    case MSG_LEFT_UP:
+      return "up left";
+    case MSG_MIDDLE_DOWN:
+      return "down middle";
+    case MSG_MIDDLE_UP:
+      return "up middle";
+    case MSG_RIGHT_DOWN:
+      return "down right";
+    case MSG_RIGHT_UP:
+      return "up right";
+    case MSG_EXTERNAL: {
+      // The longest request is all a handler reads; the replay zeroes the
+      // rest, so trailing zero bytes need not be written.
+      std::size_t size = std::min(shared.size(), kPatternRequestSize);
+      while (size > 0 && shared[size - 1] == 0) --size;
+      static const char kDigits[] = "0123456789abcdef";
+      std::string line = "request " + std::to_string(wParam) + " ";
+      for (std::size_t i = 0; i < size; ++i) {
+        line += kDigits[shared[i] >> 4];
+        line += kDigits[shared[i] & 15];
+      }
+      if (size == 0) line += "00";
+      return line;
+    }
+    default:
+      return {};
+  }
+}
+
+void TraceRecorder::Wait(std::int64_t now, std::vector<std::string>& lines) {
+  if (now > last_) lines.push_back("wait " + std::to_string(now - last_));
+  if (now > last_) last_ = now;
+}
+
+void TraceRecorder::Emit(std::vector<std::string> lines) {
+  if (open_.empty()) {
+    for (const std::string& line : lines) sink_.WriteLine(line);
+    return;
+  }
+  auto& later = open_.back().later;
+  later.insert(later.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+}
+
+void TraceRecorder::BeginEvent(std::int64_t now, std::string line) {
+  Frame frame;
+  Wait(now, frame.lines);
+  // The event's own line goes last, after the answers to its menus; it is
+  // kept at the front until then.
+  frame.later.push_back(std::move(line));
+  open_.push_back(std::move(frame));
+}
+
+void TraceRecorder::MenuAnswered(std::int32_t id) {
+  if (open_.empty()) return;  // a menu that no input opened
+  open_.back().lines.push_back("choose " + std::to_string(id));
+}
+
+void TraceRecorder::EndEvent() {
+  if (open_.empty()) return;
+  Frame frame = std::move(open_.back());
+  open_.pop_back();
+  std::vector<std::string> lines = std::move(frame.lines);
+  lines.insert(lines.end(), std::make_move_iterator(frame.later.begin()), std::make_move_iterator(frame.later.end()));
+  Emit(std::move(lines));
+}
+
+void TraceRecorder::TimedOut(std::int64_t now) {
+  std::vector<std::string> lines;
+  Wait(now, lines);
+  Emit(std::move(lines));
+}
+
+void TraceRecorder::Enabled(std::int64_t now, bool on) {
+  std::vector<std::string> lines;
+  Wait(now, lines);
+  lines.push_back(on ? "enable on" : "enable off");
+  Emit(std::move(lines));
+}
+
+std::int32_t RecordingMenus::Track(Handle menu, WindowHandle owner) {
+  const std::int32_t id = menus_.Track(menu, owner);
+  recorder_.MenuAnswered(id);
+  return id;
+}
+
+}  // namespace drovana

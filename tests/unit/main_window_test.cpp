@@ -1,0 +1,407 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "window_fakes.h"
+
+namespace drovana::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// ---- Keys.
+
+TEST(TreeKeysTest, KeysSayWhereTheirRecordLives) {
+  EXPECT_EQ(GroupKey(3), "UD3");
+  EXPECT_EQ(PatternKey(3, 12), "UD3PT12");
+  EXPECT_EQ(ExternalGroupKey(1, 2), "BK1UD2");
+  EXPECT_EQ(ExternalPatternKey(1, 2, 4), "BK1UD2PT4");
+}
+
+TEST(TreeKeysTest, ANumberIsTheDigitsAtTheStart) {
+  const std::pair<const char*, std::optional<std::int32_t>> cases[] = {
+      {"12PT3", 12}, {"PT3", 0}, {"", 0}, {"2147483647", 2147483647}, {"2147483648", std::nullopt}, {"007", 7},
+  };
+  for (const auto& [text, number] : cases) EXPECT_EQ(LeadingNumber(text), number) << text;
+}
+
+// Each view holds keys of its own kind only.
+TEST(TreeKeysTest, KeysOfBothViewsAreRead) {
+  const std::pair<const char*, std::optional<NodeRef>> internal[] = {
+      {"UD3", NodeRef{0, 3, 0}}, {"UD3PT12", NodeRef{0, 3, 12}},  {"", std::nullopt},
+      {"PT3", std::nullopt},     {"UD99999999999", std::nullopt},
+  };
+  for (const auto& [key, node] : internal) EXPECT_EQ(ParseInternalKey(key), node) << key;
+  const std::pair<const char*, std::optional<NodeRef>> external[] = {
+      {"BK1UD2", NodeRef{1, 2, 0}},
+      {"BK1UD2PT4", NodeRef{1, 2, 4}},
+      {"BK12UD345PT6789", NodeRef{12, 345, 6789}},
+      {"BK1", std::nullopt},
+  };
+  for (const auto& [key, node] : external) EXPECT_EQ(ParseExternalKey(key), node) << key;
+}
+
+// ---- The window.
+
+struct MainWindowTest : ::testing::Test, MainWindowFixture {
+  MainWindowTest() { dialogs.library = &library; }
+
+  void Start() {
+    ASSERT_TRUE(main.Form_Load());
+    log.Take();
+  }
+
+  MainWindow main{Ports()};
+  Library& library = main.program().library;
+};
+
+Library TwoViews() {
+  Library library;
+  library.InternalGroups.Append(Group("Web", "0", {Pattern("Mail", "1"), Pattern("News", "2")}));
+  library.InternalGroups.Append(Group("Tools", "3"));
+  library.Applications.Append(Application("Empty", 0, {}));
+  library.Applications.Append(Application("Player", 0, {ExternalGroup("Play", "4", {ExternalPattern("Next", "3")})}));
+  return library;
+}
+
+TEST_F(MainWindowTest, TheTreeShowsEitherViewAndSelectsTheFirstGroup) {
+  library = TwoViews();
+  main.cmbIntExt_Click(kInternalView);
+  EXPECT_THAT(log.Take(), ElementsAre("button 1 on", "button 2 on", "button 5 on", "tree clear", "node UD1 Web",
+                                      "node UD1/UD1PT1 Mail", "node UD1/UD1PT2 News", "node UD2 Tools", "select UD1"));
+
+  main.cmbIntExt_Click(kExternalView);
+  EXPECT_THAT(log.Take(), ElementsAre("button 1 off", "button 2 off", "button 5 off", "tree clear", "node BK2UD1 Play",
+                                      "node BK2UD1/BK2UD1PT1 Next", "select BK2UD1"));
+}
+
+TEST_F(MainWindowTest, AnEmptyLibraryGivesAnEmptyTreeWithoutSelection) {
+  main.FillPatternTree();
+  EXPECT_THAT(log.Take(), ElementsAre("tree clear"));
+}
+
+TEST_F(MainWindowTest, AddGroupOpensTheEditorOnANewGroupAndKeepsItWhenNamed) {
+  library = TwoViews();
+  dialogs.groupEditor = [&] {
+    library.InternalGroups[3].Name = "Media";
+    return true;
+  };
+  main.mainToolbar_ButtonClick(kAddGroupButton);
+  EXPECT_THAT(log.Take(), ElementsAre("group editor 0 3 0", "tree clear", "node UD1 Web", "node UD1/UD1PT1 Mail",
+                                      "node UD1/UD1PT2 News", "node UD2 Tools", "node UD3 Media", "select UD1"));
+  EXPECT_EQ(library.InternalGroupCount(), 3);
+  EXPECT_EQ(library.EditGroup, 0);
+}
+
+TEST_F(MainWindowTest, CancellingANewGroupLeavesNoTrace) {
+  library = TwoViews();
+  const Library before = library;
+  dialogs.groupEditor = [] { return false; };
+  main.mainToolbar_ButtonClick(kAddGroupButton);
+  EXPECT_THAT(log.Take(), ElementsAre("group editor 0 3 0"));
+  EXPECT_EQ(library, before);
+}
+
+TEST_F(MainWindowTest, AddPatternAddsToTheSelectedNodesGroup) {
+  library = TwoViews();
+  main.FillPatternTree();
+  tree.selected = "UD1PT2";
+  log.Take();
+  dialogs.patternEditor = [&] {
+    library.InternalGroups[1].Patterns[3].Name = "Maps";
+    return true;
+  };
+  main.mainToolbar_ButtonClick(kAddPatternButton);
+  const std::vector<std::string> events = log.Take();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events[0], "pattern editor 0 1 3");
+  EXPECT_EQ(library.InternalGroups[1].PatternCount(), 3);
+  EXPECT_EQ(tree.nodes["UD1PT3"], "Maps");
+
+  // Cancelled: the pattern goes again and the tree stays.
+  dialogs.patternEditor = [] { return false; };
+  main.mainToolbar_ButtonClick(kAddPatternButton);
+  EXPECT_THAT(log.Take(), ElementsAre("pattern editor 0 1 4"));
+  EXPECT_EQ(library.InternalGroups[1].PatternCount(), 3);
+}
+
+TEST_F(MainWindowTest, ActionsOnANodeWhoseRecordIsGoneDoNothing) {
+  library = TwoViews();
+  const Library before = library;
+  for (const char* key : {"", "UD7", "UD1PT9", "UD99999999999", "XX"}) {
+    tree.selected = key;
+    main.mainToolbar_ButtonClick(kAddPatternButton);
+    main.mainToolbar_ButtonClick(kEditButton);
+    main.mainToolbar_ButtonClick(kRemoveButton);
+    EXPECT_THAT(log.Take(), IsEmpty()) << key;
+  }
+  // Application 1 has no groups any more; its old node names nothing.
+  main.cmbIntExt_Click(kExternalView);
+  log.Take();
+  tree.selected = "BK1UD1";
+  main.mainToolbar_ButtonClick(kEditButton);
+  EXPECT_THAT(log.Take(), IsEmpty());
+  EXPECT_EQ(library, before);
+}
+
+TEST_F(MainWindowTest, EditOpensTheRightEditorAndAKeptEditShowsAtOnce) {
+  library = TwoViews();
+  struct Case {
+    std::int32_t view;
+    const char* key;
+    const char* editor;
+  };
+  const Case cases[] = {
+      {kInternalView, "UD2", "group editor 0 2 0"},
+      {kInternalView, "UD1PT2", "pattern editor 0 1 2"},
+      {kExternalView, "BK2UD1", "group editor 2 1 0"},
+      {kExternalView, "BK2UD1PT1", "pattern editor 2 1 1"},
+  };
+  dialogs.groupEditor = dialogs.patternEditor = [] { return false; };
+  for (const Case& c : cases) {
+    main.cmbIntExt_Click(c.view);
+    tree.selected = c.key;
+    log.Take();
+    main.mainToolbar_ButtonClick(kEditButton);
+    EXPECT_THAT(log.Take(), ElementsAre(c.editor)) << "not kept: no rebuild";
+  }
+
+  main.cmbIntExt_Click(kInternalView);
+  tree.selected = "UD1PT2";
+  log.Take();
+  dialogs.patternEditor = [&] {
+    library.InternalGroups[1].Patterns[2].Name = "Weather";
+    return true;
+  };
+  main.mainToolbar_ButtonClick(kEditButton);
+  EXPECT_EQ(tree.nodes["UD1PT2"], "Weather");
+  EXPECT_EQ(log.events.back(), "select UD1PT2");
+  EXPECT_EQ(library.EditPattern, 0);
+}
+
+TEST_F(MainWindowTest, RemovingGroupTwoOfThreeRebuildsTheKeys) {
+  library = TwoViews();
+  library.InternalGroups.Append(Group("Games", "5"));
+  tree.selected = "UD2";
+  main.mainToolbar_ButtonClick(kRemoveButton);
+  EXPECT_THAT(log.Take(), ElementsAre("tree clear", "node UD1 Web", "node UD1/UD1PT1 Mail", "node UD1/UD1PT2 News",
+                                      "node UD2 Games", "select UD1"));
+
+  tree.selected = "UD1PT1";
+  main.mainToolbar_ButtonClick(kRemoveButton);
+  EXPECT_EQ(library.InternalGroups[1].PatternCount(), 1);
+  EXPECT_EQ(library.InternalGroups[1].Patterns[1].Name, "News");
+}
+
+TEST_F(MainWindowTest, TheExternalViewAddsAndRemovesNothing) {
+  library = TwoViews();
+  const Library before = library;
+  main.cmbIntExt_Click(kExternalView);
+  tree.selected = "BK2UD1";
+  log.Take();
+  for (std::int32_t button : {kAddGroupButton, kAddPatternButton, kRemoveButton}) main.mainToolbar_ButtonClick(button);
+  EXPECT_THAT(log.Take(), IsEmpty());
+  EXPECT_EQ(library, before);
+}
+
+TEST_F(MainWindowTest, AFailingActionIsAbandonedSilentlyAndTheSelectionReset) {
+  library = TwoViews();
+  tree.selected = "UD1";
+  dialogs.groupEditor = [&]() -> bool { throw std::out_of_range("list index out of range"); };
+  main.mainToolbar_ButtonClick(kEditButton);
+  EXPECT_THAT(log.Take(), ElementsAre("group editor 0 1 0"));
+  EXPECT_EQ(library.EditGroup, 0);
+}
+
+TEST_F(MainWindowTest, TheTrayMenuShowsTogglesAndExits) {
+  window.visible = false;
+  main.theTray_MouseClick(kTrayLeftButtonUp);
+  EXPECT_THAT(log.Take(), ElementsAre("window normal"));
+  main.theTray_MouseClick(kTrayLeftButtonUp);
+  EXPECT_THAT(log.Take(), IsEmpty()) << "already shown";
+
+  menus.answers = {kTrayDisplayWindow, kTrayDisplayWindow, 0};
+  main.theTray_MouseClick(kTrayRightButtonUp);
+  main.theTray_MouseClick(kTrayRightButtonUp);
+  main.theTray_MouseClick(kTrayRightButtonUp);
+  EXPECT_THAT(log.Take(), ElementsAre("menu Show Main Window||Display Window||Exit", "chosen 3", "display show",
+                                      "menu Show Main Window||Display Window||Exit", "chosen 3", "display hide",
+                                      "menu Show Main Window||Display Window||Exit", "chosen 0"));
+  EXPECT_EQ(menus.lastOwner, 42);
+  // The check mark says whether the display window shows.
+  EXPECT_EQ(menus.Entries(1)[2].flags, 0U);
+  EXPECT_EQ(menus.Entries(2)[2].flags, kMenuChecked);
+
+  for (std::int32_t other : {513, 515, 516, 518, 512}) main.theTray_MouseClick(other);
+  EXPECT_THAT(log.Take(), IsEmpty());
+}
+
+TEST_F(MainWindowTest, MinimisingHidesTheWindow) {
+  main.Form_Resize(true);
+  EXPECT_THAT(log.Take(), ElementsAre("window hide"));
+  main.Form_Resize(false);
+  EXPECT_THAT(log.Take(), ElementsAre("window show"));
+}
+
+// ---- Start-up and shutdown.
+
+TEST_F(MainWindowTest, StartUpBringsEverythingUpInOrder) {
+  dir.Write("startup.ini", " 1500 \r\n 3000 \r\n 600 \r\n 600 \r\nTrue\r\n .12 \r\n 120 \r\n 250 \r\n-.05 \r\n");
+  dir.Write("patterns.ini", "Web\r\n 1 \r\n0\r\n 0 \r\n");
+  dir.Write("externals.ini", "");
+  EXPECT_TRUE(main.Form_Load());
+  EXPECT_THAT(log.Take(), ElementsAre("centre", "display place 1500 3000 600 600 shown", "display topmost", "view 0",
+                                      "button 1 on", "button 2 on", "button 5 on", "tree clear", "node UD1 Web",
+                                      "select UD1", "tree clear", "node UD1 Web", "select UD1", "tray tip Drovana v2.2",
+                                      "tray add", "map", "hook me", "install procedure"));
+  EXPECT_EQ(main.timeout().Interval(), 250);
+}
+
+TEST_F(MainWindowTest, AFirstRunTellsTheUserTwiceAndStartsWithDefaults) {
+  EXPECT_TRUE(main.Form_Load());
+  const std::vector<std::string> events = log.Take();
+  ASSERT_GE(events.size(), 3U);
+  EXPECT_EQ(events[1].rfind("message: ", 0), 0U) << events[1];
+  EXPECT_EQ(events[2],
+            "message information: Drovana could not initialise correctly. Defaults will be used as necessary.");
+  EXPECT_EQ(main.program().settings, Settings{});
+  EXPECT_EQ(main.timeout().Interval(), 200);
+}
+
+TEST_F(MainWindowTest, EachStartUpFailureIsShownAndGivesBackWhatCameBefore) {
+  struct Case {
+    const char* name;
+    std::function<void(MainWindowFixture&)> breakIt;
+    std::vector<std::string> tail;
+  };
+  const Case cases[] = {
+      {"mapping",
+       [](MainWindowFixture& f) { f.mapping.succeeds = false; },
+       {"tray add", "map", "message critical: Unable to intialise shared memory!", "tray remove"}},
+      {"hook",
+       [](MainWindowFixture& f) {
+         f.hook.result = {false, {}};
+       },
+       {"tray add", "map", "hook me", "message critical: Unable to intialise drovana library!", "release",
+        "tray remove"}},
+      {"library",
+       [](MainWindowFixture& f) {
+         f.hook.result = {false, "Cannot load C:\\D\\Drovana dll.dll: File not found."};
+       },
+       {"tray add", "map", "hook me", "message critical: Cannot load C:\\D\\Drovana dll.dll: File not found.",
+        "release", "tray remove"}},
+      {"procedure",
+       [](MainWindowFixture& f) { f.procedure.succeeds = false; },
+       {"tray add", "map", "hook me", "install procedure", "message critical: Unable to initialise callback!",
+        "unhook me", "release", "tray remove"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainWindowFixture f;
+    f.dir.Write("startup.ini", " 0 \r\n 0 \r\n 480 \r\n 480 \r\nFalse\r\n .12 \r\n 120 \r\n 200 \r\n-.05 \r\n");
+    c.breakIt(f);
+    MainWindow failing(f.Ports());
+    f.dialogs.library = &failing.program().library;
+    EXPECT_FALSE(failing.Form_Load());
+    std::vector<std::string> events = f.log.Take();
+    ASSERT_GE(events.size(), c.tail.size());
+    events.erase(events.begin(), events.end() - static_cast<std::ptrdiff_t>(c.tail.size()));
+    EXPECT_EQ(events, c.tail);
+    EXPECT_THAT(f.dir.Names(), ElementsAre("startup.ini")) << "nothing saved";
+  }
+}
+
+TEST_F(MainWindowTest, AnErrorInAPortEndsStartUpWithItsDescription) {
+  tray.addFails = "The shell is not there.";
+  EXPECT_FALSE(main.Form_Load());
+  const std::vector<std::string> events = log.Take();
+  EXPECT_EQ(events.back(), "message critical: The shell is not there.");
+}
+
+TEST_F(MainWindowTest, ExitAsksAndNoMinimisesCancelKeepsYesSavesInOrder) {
+  Start();
+  messages.answers = {MessageAnswer::kCancel, MessageAnswer::kNo};
+  EXPECT_FALSE(main.Form_Unload());
+  EXPECT_THAT(log.Take(), ElementsAre("message question yes/no/cancel: " + std::string(kExitQuestion)));
+  EXPECT_FALSE(main.Form_Unload());
+  EXPECT_THAT(log.Take(),
+              ElementsAre("message question yes/no/cancel: " + std::string(kExitQuestion), "window minimise"));
+  EXPECT_THAT(dir.Names(), IsEmpty());
+
+  // Hidden, only the tray icon showing: no question.
+  EXPECT_TRUE(main.Form_Unload());
+  EXPECT_THAT(log.Take(), ElementsAre("tray remove", "unhook me", "remove procedure", "release", "options unload",
+                                      "display unload"));
+  EXPECT_EQ(dir.Read("patterns.ini"), "");
+  EXPECT_EQ(dir.Read("externals.ini"), "");
+  EXPECT_EQ(dir.Read("startup.ini"), " 0 \r\n 0 \r\n 480 \r\n 480 \r\nFalse\r\n .12 \r\n 120 \r\n 200 \r\n-.05 \r\n");
+}
+
+TEST_F(MainWindowTest, TheTrayMenusExitRunsTheShutdownAndEndsTheWindow) {
+  Start();
+  menus.answers = {kTrayExit};
+  messages.answers = {MessageAnswer::kYes};
+  display.placement = {1500, 3000, 600, 600, true};
+  main.theTray_MouseClick(kTrayRightButtonUp);
+  EXPECT_THAT(log.Take(),
+              ElementsAre("menu Show Main Window||Display Window||Exit", "chosen 5",
+                          "message question yes/no/cancel: " + std::string(kExitQuestion), "tray remove", "unhook me",
+                          "remove procedure", "release", "options unload", "display unload", "window end"));
+  EXPECT_EQ(dir.Read("startup.ini"),
+            " 1500 \r\n 3000 \r\n 600 \r\n 600 \r\nTrue\r\n .12 \r\n 120 \r\n 200 \r\n-.05 \r\n");
+}
+
+TEST_F(MainWindowTest, AnExitAskedForWhileTheQuestionIsOpenIsIgnored) {
+  Start();
+  bool inner = true;
+  messages.whileOpen = [&] {
+    messages.whileOpen = nullptr;
+    inner = main.Form_Unload();
+  };
+  messages.answers = {MessageAnswer::kCancel};
+  EXPECT_FALSE(main.Form_Unload());
+  EXPECT_FALSE(inner);
+  EXPECT_THAT(log.Take(), ElementsAre("message question yes/no/cancel: " + std::string(kExitQuestion)));
+}
+
+// ---- Mouse events and the time-out.
+
+TEST_F(MainWindowTest, TheTimeOutFiresOnceThePointerHasRestedItsInterval) {
+  Start();
+  main.MainWindowProc(MSG_MOUSE_MOVE, 10, 10);
+  EXPECT_THAT(log.Take(), testing::Contains("arm 200"));
+  // Further moves only note their time.
+  for (int i = 1; i <= 50; ++i) {
+    clock.now += 2;
+    main.MainWindowProc(MSG_MOUSE_MOVE, 10 + i, 10);
+  }
+  for (const std::string& e : log.Take()) EXPECT_NE(e.rfind("arm", 0), 0U) << e;
+
+  // The system timer fires 200 ms after the first move: 100 ms early.
+  clock.now = 1200;
+  main.theTimer_Timer();
+  EXPECT_THAT(log.Take(), ElementsAre("arm 100"));
+  clock.now = 1300;
+  main.theTimer_Timer();
+  EXPECT_THAT(log.Take(), ElementsAre("trace TIMEOUT", "display clear", "disarm"));
+}
+
+TEST_F(MainWindowTest, ATimeOutDueBeforeAnEventRunsBeforeIt) {
+  Start();
+  main.MainWindowProc(MSG_MOUSE_MOVE, 10, 10);
+  log.Take();
+  clock.now += 200;  // the system timer's message has not come yet
+  main.MainWindowProc(MSG_LEFT_DOWN, 10, 10);
+  EXPECT_THAT(log.Take(), ElementsAre("trace TIMEOUT", "display clear", "disarm", "button left down"));
+}
+
+TEST_F(MainWindowTest, EnableSwitchesTheHook) {
+  Start();
+  main.checkEnabled_Click(false);
+  main.checkEnabled_Click(true);
+  EXPECT_THAT(log.Take(), ElementsAre("unhook me", "hook me"));
+  EXPECT_TRUE(hook.IsInstalled());
+}
+
+}  // namespace
+}  // namespace drovana::test

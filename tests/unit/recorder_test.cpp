@@ -1,0 +1,118 @@
+#include "input/recorder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "replay/replay.h"
+#include "window_fakes.h"
+
+namespace drovana::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+struct Lines : TextSink {
+  void WriteLine(std::string_view line) override { lines.emplace_back(line); }
+  std::vector<std::string> lines;
+};
+
+TEST(RecorderTest, EachInputHasItsTraceLine) {
+  std::vector<std::uint8_t> shared(1000);
+  shared[0] = 0x2a;
+  shared[4] = 'A';
+  const std::pair<std::uint32_t, const char*> cases[] = {
+      {MSG_MOUSE_MOVE, "move -3 7"},
+      {MSG_LEFT_DOWN, "down left"},
+      {MSG_LEFT_UP, "up left"},
+      {MSG_MIDDLE_DOWN, "down middle"},
+      {MSG_MIDDLE_UP, "up middle"},
+      {MSG_RIGHT_DOWN, "down right"},
+      {MSG_RIGHT_UP, "up right"},
+      {MSG_EXTERNAL, "request 1 2a00000041"},
+      {0x407, ""},
+      {0x200, ""},
+  };
+  for (const auto& [message, line] : cases) {
+    EXPECT_EQ(TraceRecorder::EventLine(message, message == MSG_EXTERNAL ? 1 : -3, 7, shared), line);
+  }
+  EXPECT_EQ(TraceRecorder::EventLine(MSG_EXTERNAL, 0, 0, std::vector<std::uint8_t>(1000)), "request 0 00");
+}
+
+TEST(RecorderTest, WaitsMenuAnswersAndEventsInTheOrderTheReplayRunsThem) {
+  Lines sink;
+  TraceRecorder recorder(sink, 1000);
+  recorder.BeginEvent(1000, "move 1 1");
+  recorder.EndEvent();
+  recorder.BeginEvent(1005, "move 2 1");
+  // A menu opens; while it waits, another move is handled.
+  recorder.BeginEvent(1010, "move 3 1");
+  recorder.EndEvent();
+  recorder.MenuAnswered(2);
+  recorder.EndEvent();
+  recorder.TimedOut(1230);
+  recorder.Enabled(1300, false);
+  EXPECT_THAT(sink.lines, ElementsAre(testing::StartsWith("#"), "move 1 1", "wait 5", "choose 2", "move 2 1", "wait 5",
+                                      "move 3 1", "wait 220", "wait 70", "enable off"));
+}
+
+// What the program did, recorded, replays to the same actions.
+TEST(RecorderTest, ARecordedSessionReplaysToTheSameActions) {
+  MainWindowFixture f;
+  f.dir.Write("startup.ini", " 0 \r\n 0 \r\n 480 \r\n 480 \r\nFalse\r\n .12 \r\n 120 \r\n 200 \r\n-.05 \r\n");
+  // "Tools", a Popup group on "right": its menu runs "a" or "b"; "down"
+  // alone runs "b" once the group is armed.
+  f.dir.Write("patterns.ini",
+              "Tools\r\n 1 \r\n3\r\n 2 \r\nA\r\n 0 \r\na.exe\r\n 0 \r\n0\r\nB\r\n 0 \r\nb.exe\r\n 0 \r\n1\r\n");
+  f.dir.Write("externals.ini", "");
+  Lines sink;
+  TraceRecorder recorder(sink, f.clock.now);
+  MainWindow main(f.Ports(), &recorder);
+  f.dialogs.library = &main.program().library;
+  ASSERT_TRUE(main.Form_Load());
+  f.log.Take();
+
+  const auto move = [&](std::int32_t x, std::int32_t y, std::int64_t after) {
+    f.clock.now += after;
+    main.MainWindowProc(MSG_MOUSE_MOVE, x, y);
+  };
+  f.menus.answers = {2};
+  move(100, 100, 5);
+  move(300, 100, 10);  // right: the menu, answered "B"
+  move(300, 100, 0);
+  f.clock.now += 150;
+  main.theTimer_Timer();  // early: re-armed
+  f.clock.now += 100;
+  main.theTimer_Timer();  // the time-out
+  move(300, 300, 30);     // down, the group armed: "b" again
+  f.clock.now += 199;
+  main.MainWindowProc(MSG_LEFT_DOWN, 300, 300);  // a press restarts nothing
+  move(300, 310, 1);                             // 200 ms after the stroke: the time-out comes first
+  move(300, 500, 250);                           // after a pause: a time-out first, then a new stroke
+  std::vector<std::string> actions;
+  for (const std::string& e : f.log.Take()) {
+    if (e.rfind("run ", 0) == 0 || e.rfind("menu ", 0) == 0 || e == "trace TIMEOUT") actions.push_back(e);
+  }
+  EXPECT_THAT(actions, ElementsAre("menu A|B", "run b.exe", "trace TIMEOUT", "run b.exe", "trace TIMEOUT",
+                                   "trace TIMEOUT", "run b.exe"));
+
+  std::ostringstream out;
+  MemoryStore files;
+  for (const char* name : {"startup.ini", "patterns.ini", "externals.ini"}) files.files[name] = f.dir.Read(name);
+  replay::Session session(files, out, {});
+  std::string trace;
+  for (const std::string& line : sink.lines) trace += line + "\n";
+  std::istringstream in(trace);
+  ASSERT_FALSE(session.Run(in).has_value()) << trace;
+  std::vector<std::string> replayed;
+  std::istringstream printed(out.str());
+  for (std::string line; std::getline(printed, line);) {
+    if (line.rfind("run ", 0) == 0 || line.rfind("menu ", 0) == 0) replayed.push_back(line);
+    if (line == "debug TIMEOUT") replayed.push_back("trace TIMEOUT");
+  }
+  EXPECT_EQ(replayed, actions) << trace;
+}
+
+}  // namespace
+}  // namespace drovana::test
