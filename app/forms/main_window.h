@@ -70,7 +70,7 @@ inline constexpr const char* kSharedMemoryFailure = "Unable to intialise shared 
 inline constexpr const char* kHookFailure = "Unable to intialise drovana library!";
 inline constexpr const char* kCallbackFailure = "Unable to initialise callback!";
 
-class MainWindow : public PatternTree, public EnableSwitch {
+class MainWindow : public PatternTree, public EnableSwitch, public MainWindowMessages {
  public:
   // With a recorder, every input handled is written to its trace.
   explicit MainWindow(MainWindowPorts ports, TraceRecorder* recorder = nullptr);
@@ -87,7 +87,7 @@ class MainWindow : public PatternTree, public EnableSwitch {
 
   // Every message of the main window, before its own procedure: the hook's
   // mouse messages and other programs' requests.
-  void MainWindowProc(std::uint32_t message, std::int32_t wParam, std::int32_t lParam);
+  void MainWindowProc(std::uint32_t message, std::int32_t wParam, std::int32_t lParam) override;
 
   // The system timer behind the gesture time-out fired.
   void theTimer_Timer();
