@@ -85,6 +85,10 @@ class MainWindow : public PatternTree, public EnableSwitch, public MainWindowMes
   // Exit unloads it. False when the user kept the program running.
   bool Form_Unload();
 
+  // The user is signing out or the system shuts down: the program ends
+  // without asking, saving as an accepted exit does.
+  void EndSession();
+
   // Every message of the main window, before its own procedure: the hook's
   // mouse messages and other programs' requests.
   void MainWindowProc(std::uint32_t message, std::int32_t wParam, std::int32_t lParam) override;
@@ -120,6 +124,8 @@ class MainWindow : public PatternTree, public EnableSwitch, public MainWindowMes
   void FillPatternTreeAndSelect(const std::string& key);
   // Ends start-up on a failure: everything acquired so far is given back.
   bool FailStartup(const std::string& message, int acquired);
+  // Everything after the exit question: releases and saves.
+  void Shutdown();
   void RunTimeout(std::int64_t now);
 
   MainWindowPorts ports_;
@@ -129,6 +135,7 @@ class MainWindow : public PatternTree, public EnableSwitch, public MainWindowMes
   Program program_;
   std::int32_t view_ = kInternalView;
   bool unloading_ = false;
+  bool ended_ = false;
 };
 
 }  // namespace drovana

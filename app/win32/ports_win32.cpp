@@ -144,7 +144,7 @@ void Hook::UnhookMe() {
   installed_ = false;
 }
 
-bool Procedure::Install() { return InstallMainWindowProc(window_, messages_); }
+bool Procedure::Install(MainWindowMessages& messages) { return InstallMainWindowProc(window_, messages); }
 
 void Procedure::Remove() { RemoveMainWindowProc(window_); }
 

@@ -120,13 +120,12 @@ class Hook : public HookSwitch {
 // The main window's replaced procedure.
 class Procedure : public WindowProcedure {
  public:
-  Procedure(HWND window, MainWindowMessages& messages) : window_(window), messages_(messages) {}
-  bool Install() override;
+  explicit Procedure(HWND window) : window_(window) {}
+  bool Install(MainWindowMessages& messages) override;
   void Remove() override;
 
  private:
   HWND window_;
-  MainWindowMessages& messages_;
 };
 
 // Message boxes under the program's name, owned by the main window while
@@ -136,7 +135,7 @@ class MessageBoxesWin32 : public MessageBoxes {
  public:
   static constexpr const char* kTitle = "Drovana";
   void SetOwner(HWND owner) { owner_ = owner; }
-  MessageAnswer Show(std::string_view text, MessageIcon icon, MessageButtons buttons) override;
+  MessageAnswer Show(std::string_view text, MessageIcon icon, MessageButtons buttons = MessageButtons::kOk) override;
 
  private:
   HWND owner_ = nullptr;
