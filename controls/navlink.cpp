@@ -62,4 +62,9 @@ std::vector<LinkEvent> LinkMouse::Translate(const MouseInput& input) {
   return {event(LinkEventKind::kMouseDown, button)};
 }
 
+void LinkMouse::CaptureLost() {
+  buttonsDown_ = 0;
+  clickArmed_ = false;
+}
+
 }  // namespace drovana::pellix

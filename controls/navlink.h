@@ -78,6 +78,13 @@ class LinkMouse {
   std::vector<LinkEvent> Translate(const MouseInput& input);
   // Whether the label should hold the mouse capture: a button is down.
   bool Pressed() const { return buttonsDown_ != 0; }
+  // The label lost the mouse capture while buttons were down: a menu or a
+  // message box that a handler opened took the mouse, or the system
+  // cancelled modes. The releases go elsewhere and never come here, so
+  // the label forgets the buttons and the armed click; held on to, they
+  // would make the next plain move capture the mouse again, and every
+  // later click in the host would land on the label.
+  void CaptureLost();
 
  private:
   float twipsPerPixel_;

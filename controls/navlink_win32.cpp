@@ -157,6 +157,14 @@ LRESULT CALLBACK LinkWindowProc(HWND link, UINT message, WPARAM wParam, LPARAM l
       case WM_MBUTTONDBLCLK:
         OnMouse(link, *state, message, wParam, lParam);
         return 0;
+      case WM_CAPTURECHANGED:
+        // Also sent when the label lets go itself, or takes the capture
+        // it already has: only another window's taking it is a loss.
+        if (reinterpret_cast<HWND>(lParam) != link) state->mouse.CaptureLost();
+        break;
+      case WM_CANCELMODE:
+        state->mouse.CaptureLost();
+        break;  // the default procedure releases the capture
       case WM_NCDESTROY: {
         SetWindowLongPtrW(link, GWLP_USERDATA, 0);
         std::unique_ptr<LinkState> owned(state);

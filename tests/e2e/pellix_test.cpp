@@ -738,5 +738,90 @@ TEST(PellixNavLink, AnEmptyLinkIgnoresClicks) {
                                                             LinkRecord(link::kMouseUp, 1, Twips(12), Twips(5))));
 }
 
+// The visible window of a class and caption that belongs to the host.
+HWND HostWindowOf(const PellixHost& host, const wchar_t* windowClass, const wchar_t* caption) {
+  HWND window = nullptr;
+  while ((window = FindWindowExW(nullptr, window, windowClass, caption)) != nullptr) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == host.processId() && IsWindowVisible(window)) return window;
+  }
+  return nullptr;
+}
+
+POINT CentreOf(HWND window) {
+  RECT rect = {};
+  GetWindowRect(window, &rect);
+  return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+// A left click at a point, after which the host must have `record`.
+bool ClickFor(const PellixHost& host, POINT point, const HostRecord& record) {
+  return MovePointer(point) && PressButton(MouseButton::kLeft) && ReleaseButton(MouseButton::kLeft) &&
+         host.WaitForRecord(record);
+}
+
+// The host answers the label's MouseDown with a menu or a message box,
+// which takes the mouse: the label never sees the button's release. The
+// user ends the menu or box, passes over the label and clicks the host's
+// own OK button, which must get the click: the label must not hold on to
+// the mouse.
+TEST(PellixNavLink, AMenuOrBoxOpenedOnMouseDownLeavesTheMouseFree) {
+  struct Case {
+    PellixReaction reaction;
+    const wchar_t* windowClass;
+    const wchar_t* caption;
+    LONG answer;
+  };
+  for (const Case& c : {Case{kPellixReactMessageBox, L"#32770", kPellixQuestionCaption, IDOK},
+                        Case{kPellixReactMenu, L"#32768", nullptr, 0}}) {
+    SCOPED_TRACE(c.reaction == kPellixReactMenu ? "a menu" : "a message box");
+    auto host = PellixHost::Start(L"noreg");
+    ASSERT_NE(host, nullptr);
+    ASSERT_EQ(host->Send(kPellixCreate), S_OK);
+    const auto label = reinterpret_cast<HWND>(host->Send(kPellixLinkWindow));
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(host->SendText(kPellixPutCaption, L"Ask first"), S_OK);
+    ASSERT_EQ(host->SendText(kPellixPutHyperLink, L""), S_OK);
+    ASSERT_EQ(host->Send(kPellixReactToMouseDown, c.reaction), S_OK);
+    RECT rect = {};
+    GetWindowRect(label, &rect);
+
+    ASSERT_TRUE(MovePointer({rect.left + 5, rect.top + 4}));
+    ASSERT_TRUE(PressButton(MouseButton::kLeft));
+    HWND opened = nullptr;
+    const bool shown = WaitUntil([&] { return (opened = HostWindowOf(*host, c.windowClass, c.caption)) != nullptr; });
+    EXPECT_TRUE(ReleaseButton(MouseButton::kLeft));
+    ASSERT_TRUE(shown) << "the host's handler showed nothing";
+    // The user ends it: OK in the box, a click beside the menu.
+    const POINT end = c.reaction == kPellixReactMenu ? POINT{kPellixHostRect.left + 200, kPellixHostRect.bottom - 20}
+                                                     : CentreOf(GetDlgItem(opened, IDOK));
+    const HostRecord returned = {kPellixReactionReturned, c.answer, 0, 0, 0};
+    if (!ClickFor(*host, end, returned)) {
+      ADD_FAILURE() << "the click did not end the menu or box";
+      if (c.reaction == kPellixReactMenu) {
+        PostMessageW(opened, WM_KEYDOWN, VK_ESCAPE, 0);
+      } else {
+        PostMessageW(GetDlgItem(opened, IDOK), BM_CLICK, 0, 0);
+      }
+      ASSERT_TRUE(host->WaitForRecord(returned));
+    }
+
+    // On the way to OK the pointer passes over the label.
+    const HostRecord over = LinkRecord(link::kMouseMove, 0, Twips(20), Twips(6));
+    ASSERT_TRUE(MovePointer({rect.left + 20, rect.top + 6}));
+    ASSERT_TRUE(host->WaitForRecord(over));
+    const HWND ok = GetDlgItem(host->window(), kPellixOkButton);
+    ASSERT_NE(ok, nullptr);
+    const POINT okCentre = CentreOf(ok);
+    const HostRecord clicked = {kPellixOkClicked, 0, 0, 0, 0};
+    EXPECT_TRUE(ClickFor(*host, okCentre, clicked)) << "the host's OK did not get the click";
+    EXPECT_THAT(host->RecordsBesidesMoves(link::kMouseMove, -1),
+                ElementsAre(LinkRecord(link::kMouseDown, 1, Twips(5), Twips(4)), returned, clicked));
+    // Clear of the next case's clicks.
+    EXPECT_TRUE(MovePointer({okCentre.x, okCentre.y - 200}));
+  }
+}
+
 }  // namespace
 }  // namespace drovana::e2e

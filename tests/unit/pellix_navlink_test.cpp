@@ -101,5 +101,53 @@ TEST(PellixLinkMouse, MovesCarryTheHeldButtonsAndEveryEventTheShiftKeys) {
   EXPECT_THAT(mouse.Translate(At(0x20A, 0, 0)), IsEmpty()) << "the wheel";
 }
 
+// A handler opened a menu or a message box on a press, which took the
+// mouse: the release never comes to the label.
+TEST(PellixLinkMouse, LosingTheCaptureForgetsEveryButtonHeld) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint32_t> presses;
+  };
+  const Case cases[] = {
+      {"left", {m::kLeftDown}},
+      {"left double-click", {m::kLeftDown, m::kLeftUp, m::kLeftDoubleClick}},
+      {"right", {m::kRightDown}},
+      {"middle", {m::kMiddleDoubleClick}},
+      {"all three", {m::kLeftDown, m::kRightDown, m::kMiddleDown}},
+  };
+  for (const Case& c : cases) {
+    LinkMouse mouse(15.0f);
+    for (const std::uint32_t press : c.presses) mouse.Translate(At(press, 2, 2));
+    ASSERT_TRUE(mouse.Pressed()) << c.what;
+    mouse.CaptureLost();
+    EXPECT_FALSE(mouse.Pressed()) << c.what;
+    // The pointer comes back over the label with no button down: the
+    // label must not take the mouse again.
+    EXPECT_THAT(mouse.Translate(At(m::kMove, 4, 1)), ElementsAre(LinkEvent{kMouseMove, 0, 0, 60, 15})) << c.what;
+    EXPECT_FALSE(mouse.Pressed()) << c.what;
+  }
+}
+
+TEST(PellixLinkMouse, APressWhoseCaptureWasLostNeverBecomesAClick) {
+  LinkMouse mouse(15.0f);
+  mouse.Translate(At(m::kLeftDown, 1, 1));
+  mouse.CaptureLost();
+  // A release on the label without a press after the loss: no Click.
+  EXPECT_THAT(mouse.Translate(At(m::kLeftUp, 1, 1)), ElementsAre(LinkEvent{kMouseUp, 1, 0, 15, 15}));
+  EXPECT_FALSE(mouse.Pressed());
+  // The next whole click is one.
+  EXPECT_THAT(mouse.Translate(At(m::kLeftDown, 2, 1)), ElementsAre(LinkEvent{kMouseDown, 1, 0, 30, 15}));
+  EXPECT_TRUE(mouse.Pressed());
+  EXPECT_THAT(mouse.Translate(At(m::kLeftUp, 2, 1)), ElementsAre(LinkEvent{kMouseUp, 1, 0, 30, 15}, LinkEvent{kClick}));
+}
+
+TEST(PellixLinkMouse, LosingTheCaptureWithNothingHeldChangesNothing) {
+  LinkMouse mouse(15.0f);
+  mouse.CaptureLost();
+  EXPECT_FALSE(mouse.Pressed());
+  EXPECT_THAT(mouse.Translate(At(m::kLeftDown, 0, 0)), ElementsAre(LinkEvent{kMouseDown, 1, 0, 0, 0}));
+  EXPECT_THAT(mouse.Translate(At(m::kLeftUp, 0, 0)), ElementsAre(LinkEvent{kMouseUp, 1, 0, 0, 0}, LinkEvent{kClick}));
+}
+
 }  // namespace
 }  // namespace drovana::pellix
