@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -91,5 +92,23 @@ class LinkMouse {
   std::int16_t buttonsDown_ = 0;
   bool clickArmed_ = false;  // a left press on the control, not yet released
 };
+
+// Where the label's events go: the shell and the host's handlers. Each of
+// them may run a message loop (ShellExecute's, a handler's menu or message
+// box) in which the host lets go of the control and its window goes.
+class LinkOutlet {
+ public:
+  virtual ~LinkOutlet() = default;
+  // The label still exists.
+  virtual bool Alive() const = 0;
+  // The shell's default action for the link; its failure is not reported.
+  virtual void Open(std::u16string_view hyperLink) = 0;
+  virtual void Raise(const LinkEvent& event) = 0;
+};
+
+// Raises the events in order; before Click, opens the link (OnLinkClick
+// says whether). Nothing more goes out once the label is gone, which is
+// checked after every call that may have let it go.
+void DeliverLinkEvents(std::span<const LinkEvent> events, std::u16string_view hyperLink, LinkOutlet& outlet);
 
 }  // namespace drovana::pellix

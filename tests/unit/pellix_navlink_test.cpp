@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "navlink.h"
@@ -147,6 +148,69 @@ TEST(PellixLinkMouse, LosingTheCaptureWithNothingHeldChangesNothing) {
   EXPECT_FALSE(mouse.Pressed());
   EXPECT_THAT(mouse.Translate(At(m::kLeftDown, 0, 0)), ElementsAre(LinkEvent{kMouseDown, 1, 0, 0, 0}));
   EXPECT_THAT(mouse.Translate(At(m::kLeftUp, 0, 0)), ElementsAre(LinkEvent{kMouseUp, 1, 0, 0, 0}, LinkEvent{kClick}));
+}
+
+// Records what goes out; the label goes when the call named `dieIn` is made.
+class RecordingOutlet final : public LinkOutlet {
+ public:
+  explicit RecordingOutlet(std::string dieIn = "") : dieIn_(std::move(dieIn)) {}
+  std::vector<std::string> calls;
+
+  bool Alive() const override { return alive_; }
+  void Open(std::u16string_view hyperLink) override {
+    Record("open " + std::string(hyperLink.begin(), hyperLink.end()));
+  }
+  void Raise(const LinkEvent& event) override {
+    static const char* const names[] = {"MouseDown", "MouseMove", "MouseUp", "Click", "DblClick"};
+    Record(names[static_cast<int>(event.kind)]);
+  }
+
+ private:
+  void Record(const std::string& call) {
+    EXPECT_TRUE(alive_) << call << " after the label went";
+    calls.push_back(call);
+    if (call == dieIn_) alive_ = false;
+  }
+  std::string dieIn_;
+  bool alive_ = true;
+};
+
+TEST(PellixLinkDelivery, AClickOpensTheLinkBetweenMouseUpAndClick) {
+  const LinkEvent events[] = {{kMouseUp, 1}, {kClick}};
+  RecordingOutlet outlet;
+  DeliverLinkEvents(events, u"http://", outlet);
+  EXPECT_THAT(outlet.calls, ElementsAre("MouseUp", "open http://", "Click"));
+}
+
+TEST(PellixLinkDelivery, NothingGoesOutOnceTheLabelIsGone) {
+  struct Case {
+    const char* dieIn;
+    std::vector<std::string> calls;
+  };
+  const LinkEvent click[] = {{kMouseUp, 1}, {kClick}};
+  const Case cases[] = {
+      // The shell ran a message loop in which the host let go of the control.
+      {"open x.html", {"MouseUp", "open x.html"}},
+      // MouseUp's handler let go of it: the link is not opened either.
+      {"MouseUp", {"MouseUp"}},
+      {"", {"MouseUp", "open x.html", "Click"}},
+  };
+  for (const Case& c : cases) {
+    RecordingOutlet outlet(c.dieIn);
+    DeliverLinkEvents(click, u"x.html", outlet);
+    EXPECT_EQ(outlet.calls, c.calls) << c.dieIn;
+  }
+  const LinkEvent doubleClick[] = {{kDblClick}, {kMouseUp, 1}};
+  RecordingOutlet outlet("DblClick");
+  DeliverLinkEvents(doubleClick, u"x.html", outlet);
+  EXPECT_THAT(outlet.calls, ElementsAre("DblClick"));
+}
+
+TEST(PellixLinkDelivery, AnEmptyLinkIsNotOpenedAndRaisesNoClick) {
+  const LinkEvent events[] = {{kMouseUp, 1}, {kClick}};
+  RecordingOutlet outlet;
+  DeliverLinkEvents(events, u"", outlet);
+  EXPECT_THAT(outlet.calls, ElementsAre("MouseUp"));
 }
 
 }  // namespace
