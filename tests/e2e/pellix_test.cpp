@@ -526,6 +526,69 @@ TEST(PellixTrayWithoutRegistration, TheIconComesBackWhenTheShellAnnouncesARestar
   EXPECT_TRUE(WaitForNoIcon(kPellixWindowIconColour));
 }
 
+// The shell's record for the control's icon, as another program gives it.
+NOTIFYICONDATAW ShellRecordOf(HWND control) {
+  NOTIFYICONDATAW record = {};
+  record.cbSize = sizeof record;
+  record.hWnd = control;
+  record.uID = 0;
+  return record;
+}
+
+TEST(PellixTrayWithoutRegistration, AnUpdateAddsTheIconAgainWhenTheShellHasLostIt) {
+  auto host = PellixHost::Start(L"noreg");
+  ASSERT_NE(host, nullptr);
+  ASSERT_EQ(host->Send(kPellixCreate), S_OK);
+  ASSERT_EQ(host->SendText(kPellixPutToolTip, L"Lost"), S_OK);
+  ASSERT_EQ(host->Call(tray::kAddToTray), S_OK);
+  ASSERT_TRUE(WaitForOneIcon(kPellixWindowIconColour).has_value());
+  const HWND control = TrayControlWindow(*host);
+  ASSERT_NE(control, nullptr);
+
+  // The shell forgets the icon without announcing a restart: the modify of
+  // the update is refused, and the icon is added instead.
+  NOTIFYICONDATAW forget = ShellRecordOf(control);
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &forget));
+  ASSERT_TRUE(WaitForNoIcon(kPellixWindowIconColour));
+  ASSERT_EQ(host->SendText(kPellixPutToolTip, L"Found again"), S_OK);
+  ASSERT_EQ(host->Call(tray::kUpdateTray), S_OK);
+  const std::optional<POINT> icon = WaitForOneIcon(kPellixWindowIconColour);
+  ASSERT_TRUE(icon.has_value()) << "the update did not bring the icon back";
+  EXPECT_EQ(ToolTipAt(*icon), L"Found again");
+  EXPECT_TRUE(MovePointer({icon->x - 300, icon->y - 300}));
+  ASSERT_EQ(host->Call(tray::kRemoveFromTray), S_OK);
+  EXPECT_TRUE(WaitForNoIcon(kPellixWindowIconColour));
+}
+
+TEST(PellixTrayWithoutRegistration, AnAddTheShellRefusesIsTriedAgain) {
+  auto host = PellixHost::Start(L"noreg");
+  ASSERT_NE(host, nullptr);
+  ASSERT_EQ(host->Send(kPellixCreate), S_OK);
+  ASSERT_EQ(host->SendText(kPellixPutToolTip, L"Tried again"), S_OK);
+  const HWND control = TrayControlWindow(*host);
+  ASSERT_NE(control, nullptr);
+
+  // The shell refuses an add for an icon it already has: another program
+  // takes the control's place first, with no picture and no callback.
+  NOTIFYICONDATAW occupant = ShellRecordOf(control);
+  occupant.uFlags = NIF_TIP;
+  wcscpy(occupant.szTip, L"occupant");
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &occupant));
+  ASSERT_EQ(host->Call(tray::kAddToTray), S_OK);
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &occupant));
+
+  // Within the retry's two seconds the control's own add is taken.
+  const std::optional<POINT> icon = WaitForOneIcon(kPellixWindowIconColour);
+  ASSERT_TRUE(icon.has_value()) << "the refused add was not tried again";
+  EXPECT_EQ(ToolTipAt(*icon), L"Tried again");
+  ClickTrayIcon(*host, {icon->x - 2, icon->y});
+  EXPECT_THAT(host->RecordsBesidesMoves(tray::kMouseMove, 512),
+              ElementsAre(TrayMove(kLeftDown), TrayClick(kLeftDown), TrayMove(kLeftUp), TrayClick(kLeftUp)));
+  EXPECT_TRUE(MovePointer({icon->x - 300, icon->y - 300}));
+  ASSERT_EQ(host->Call(tray::kRemoveFromTray), S_OK);
+  EXPECT_TRUE(WaitForNoIcon(kPellixWindowIconColour));
+}
+
 TEST(PellixTrayWithoutRegistration, LettingGoOfTheControlsTakesTheIconAwayAndThenTheLibraryMayGo) {
   auto host = PellixHost::Start(L"noreg");
   ASSERT_NE(host, nullptr);
