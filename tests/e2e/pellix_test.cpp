@@ -411,6 +411,49 @@ TEST(PellixRegistration, RegsvrWritesBothClassesAndTheirProgIdsAndUnregisteringR
   EXPECT_EQ(Regsvr32(L"/u /s"), 0U) << "unregistering twice";
 }
 
+// The registry refuses a key below a volatile one that is not volatile
+// itself: a volatile "Pellix.NavLink" makes the last class's registration
+// fail after everything before it was written.
+TEST(PellixRegistration, ARegistrationThatFailsPartWayLeavesNothingBehind) {
+  ASSERT_EQ(Regsvr32(L"/u /s"), 0U);
+  const std::wstring blocked = pellix::kLinkProgId;
+  RegDeleteTreeW(HKEY_CLASSES_ROOT, blocked.c_str());
+  // Whatever happens, the next test finds the registry clean.
+  struct CleanUp {
+    const std::wstring& blocked;
+    ~CleanUp() {
+      RegDeleteTreeW(HKEY_CLASSES_ROOT, blocked.c_str());
+      Regsvr32(L"/u /s");
+    }
+  } cleanUp{blocked};
+  HKEY key = nullptr;
+  DWORD disposition = 0;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, blocked.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
+                            nullptr, &key, &disposition),
+            ERROR_SUCCESS);
+  HKEY child = nullptr;
+  const LONG lasting = RegCreateKeyExW(key, L"Probe", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &child, nullptr);
+  if (child != nullptr) RegCloseKey(child);
+  RegCloseKey(key);
+  ASSERT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY));
+  ASSERT_EQ(lasting, ERROR_CHILD_MUST_BE_VOLATILE) << "the registry takes a lasting key below a volatile one";
+
+  EXPECT_NE(Regsvr32(L"/s"), 0U) << "the registration did not fail";
+  for (const CLSID* id : {&pellix::kTrayClassId, &pellix::kLinkClassId}) {
+    HKEY left = nullptr;
+    EXPECT_NE(RegOpenKeyExW(HKEY_CLASSES_ROOT, (L"CLSID\\" + GuidText(*id)).c_str(), 0, KEY_READ, &left), ERROR_SUCCESS)
+        << Narrow(GuidText(*id)) << " was left";
+    if (left != nullptr) RegCloseKey(left);
+  }
+  HKEY trayProgId = nullptr;
+  EXPECT_NE(RegOpenKeyExW(HKEY_CLASSES_ROOT, pellix::kTrayProgId, 0, KEY_READ, &trayProgId), ERROR_SUCCESS)
+      << "Pellix.kvnPellix was left";
+  if (trayProgId != nullptr) RegCloseKey(trayProgId);
+  EXPECT_FALSE(ClassesValue(blocked).has_value()) << "the blocked key's value was left";
+  CLSID found = {};
+  EXPECT_NE(CLSIDFromProgID(pellix::kTrayProgId, &found), S_OK);
+}
+
 using PellixTrayByProgId = PellixRegistered;
 
 TEST_F(PellixTrayByProgId, AClickOnTheIconReachesTheHostAndRemoveTakesTheIconAway) {
