@@ -12,7 +12,12 @@ namespace {
 HINSTANCE module = nullptr;
 LONG objects = 0;
 LONG locks = 0;
-std::vector<std::wstring> registeredClasses;  // touched on the loading thread and at unload only
+// Every apartment (thread) of the host creates its own controls, and the
+// first control of a kind registers its class: two apartments doing that at
+// once would both find the class missing, and the second registration
+// would fail. The lock spans the look-up and the registration.
+SRWLOCK classesLock = SRWLOCK_INIT;
+std::vector<std::wstring> registeredClasses;  // under classesLock
 
 class ConnectionPointEnumerator final : public RefCounted<IEnumConnectionPoints> {
  public:
@@ -67,6 +72,25 @@ class ConnectionPointEnumerator final : public RefCounted<IEnumConnectionPoints>
   ULONG position_;
 };
 
+bool RegisterWindowClassLocked(const wchar_t* name, WNDPROC procedure, HCURSOR cursor, UINT style) {
+  if (std::find(registeredClasses.begin(), registeredClasses.end(), name) != registeredClasses.end()) return true;
+  WNDCLASSEXW windowClass = {};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.style = style;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hInstance = module;
+  windowClass.hCursor = cursor;
+  windowClass.lpszClassName = name;
+  if (RegisterClassExW(&windowClass) == 0) return false;
+  try {
+    registeredClasses.emplace_back(name);
+  } catch (...) {
+    UnregisterClassW(name, module);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 HINSTANCE Module() { return module; }
@@ -86,22 +110,17 @@ bool CanUnload() {
 }
 
 bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HCURSOR cursor, UINT style) {
-  if (std::find(registeredClasses.begin(), registeredClasses.end(), name) != registeredClasses.end()) return true;
-  WNDCLASSEXW windowClass = {};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.style = style;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = module;
-  windowClass.hCursor = cursor;
-  windowClass.lpszClassName = name;
-  if (RegisterClassExW(&windowClass) == 0) return false;
-  registeredClasses.emplace_back(name);
-  return true;
+  AcquireSRWLockExclusive(&classesLock);
+  const bool registered = RegisterWindowClassLocked(name, procedure, cursor, style);
+  ReleaseSRWLockExclusive(&classesLock);
+  return registered;
 }
 
 void UnregisterClasses() {
+  AcquireSRWLockExclusive(&classesLock);
   for (const std::wstring& name : registeredClasses) UnregisterClassW(name.c_str(), module);
   registeredClasses.clear();
+  ReleaseSRWLockExclusive(&classesLock);
 }
 
 std::u16string ToU16(std::wstring_view text) { return {text.begin(), text.end()}; }

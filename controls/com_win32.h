@@ -27,8 +27,9 @@ void ObjectDestroyed();
 void LockServer(bool lock);
 bool CanUnload();
 
-// Registers the window class once per load of the library; UnregisterClasses
-// at unload, when no object (and so no window) is left.
+// Registers the window class once per load of the library, whichever
+// apartment asks first; UnregisterClasses at unload, when no object (and so
+// no window) is left.
 bool RegisterWindowClass(const wchar_t* name, WNDPROC procedure, HCURSOR cursor, UINT style = 0);
 void UnregisterClasses();
 

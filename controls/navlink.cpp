@@ -62,4 +62,24 @@ std::vector<LinkEvent> LinkMouse::Translate(const MouseInput& input) {
   return {event(LinkEventKind::kMouseDown, button)};
 }
 
+void DeliverLinkEvents(std::span<const LinkEvent> events, std::u16string_view hyperLink, LinkOutlet& outlet) {
+  for (const LinkEvent& event : events) {
+    if (!outlet.Alive()) return;
+    if (event.kind == LinkEventKind::kClick) {
+      const ClickOutcome outcome = OnLinkClick(hyperLink);
+      if (outcome.open) {
+        outlet.Open(hyperLink);
+        if (!outlet.Alive()) return;
+      }
+      if (!outcome.raiseClick) continue;
+    }
+    outlet.Raise(event);
+  }
+}
+
+void LinkMouse::CaptureLost() {
+  buttonsDown_ = 0;
+  clickArmed_ = false;
+}
+
 }  // namespace drovana::pellix

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -78,11 +79,36 @@ class LinkMouse {
   std::vector<LinkEvent> Translate(const MouseInput& input);
   // Whether the label should hold the mouse capture: a button is down.
   bool Pressed() const { return buttonsDown_ != 0; }
+  // The label lost the mouse capture while buttons were down: a menu or a
+  // message box that a handler opened took the mouse, or the system
+  // cancelled modes. The releases go elsewhere and never come here, so
+  // the label forgets the buttons and the armed click; held on to, they
+  // would make the next plain move capture the mouse again, and every
+  // later click in the host would land on the label.
+  void CaptureLost();
 
  private:
   float twipsPerPixel_;
   std::int16_t buttonsDown_ = 0;
   bool clickArmed_ = false;  // a left press on the control, not yet released
 };
+
+// Where the label's events go: the shell and the host's handlers. Each of
+// them may run a message loop (ShellExecute's, a handler's menu or message
+// box) in which the host lets go of the control and its window goes.
+class LinkOutlet {
+ public:
+  virtual ~LinkOutlet() = default;
+  // The label still exists.
+  virtual bool Alive() const = 0;
+  // The shell's default action for the link; its failure is not reported.
+  virtual void Open(std::u16string_view hyperLink) = 0;
+  virtual void Raise(const LinkEvent& event) = 0;
+};
+
+// Raises the events in order; before Click, opens the link (OnLinkClick
+// says whether). Nothing more goes out once the label is gone, which is
+// checked after every call that may have let it go.
+void DeliverLinkEvents(std::span<const LinkEvent> events, std::u16string_view hyperLink, LinkOutlet& outlet);
 
 }  // namespace drovana::pellix

@@ -92,6 +92,27 @@ void Paint(HWND link, const LinkState& state) {
   EndPaint(link, &paint);
 }
 
+// The label's window as its events' outlet: alive while the window and the
+// state the events were made from both still exist.
+class WindowOutlet final : public LinkOutlet {
+ public:
+  WindowOutlet(HWND link, const LinkState& state) : link_(link), state_(&state), handler_(state.callbacks.event) {}
+  bool Alive() const override { return StateOf(link_) == state_; }
+  void Open(std::u16string_view hyperLink) override {
+    const std::wstring file = com::ToWide(hyperLink);
+    ShellExecuteW(nullptr, nullptr, file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  }
+  void Raise(const LinkEvent& event) override {
+    if (handler_) handler_(event);
+  }
+
+ private:
+  HWND link_;
+  const LinkState* state_;
+  // A copy: a handler may replace the callbacks or destroy the window.
+  std::function<void(const LinkEvent&)> handler_;
+};
+
 void OnMouse(HWND link, LinkState& state, UINT message, WPARAM wParam, LPARAM lParam) {
   const int x = static_cast<short>(LOWORD(lParam));
   const int y = static_cast<short>(HIWORD(lParam));
@@ -106,20 +127,9 @@ void OnMouse(HWND link, LinkState& state, UINT message, WPARAM wParam, LPARAM lP
   } else if (GetCapture() == link) {
     ReleaseCapture();
   }
-  // The handlers may destroy the window: work from copies.
-  const std::wstring hyperLink = state.hyperLink;
-  const auto handler = state.callbacks.event;
-  for (const LinkEvent& event : events) {
-    if (StateOf(link) != &state) break;  // a handler destroyed the window
-    if (event.kind == LinkEventKind::kClick) {
-      const ClickOutcome outcome = OnLinkClick(com::ToU16(hyperLink));
-      if (!outcome.open) continue;
-      // The shell's default action for the link; its failure is not reported.
-      ShellExecuteW(nullptr, nullptr, hyperLink.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-      if (!outcome.raiseClick) continue;
-    }
-    if (handler) handler(event);
-  }
+  const std::u16string hyperLink = com::ToU16(state.hyperLink);
+  WindowOutlet outlet(link, state);
+  DeliverLinkEvents(events, hyperLink, outlet);
 }
 
 LRESULT CALLBACK LinkWindowProc(HWND link, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -157,6 +167,14 @@ LRESULT CALLBACK LinkWindowProc(HWND link, UINT message, WPARAM wParam, LPARAM l
       case WM_MBUTTONDBLCLK:
         OnMouse(link, *state, message, wParam, lParam);
         return 0;
+      case WM_CAPTURECHANGED:
+        // Also sent when the label lets go itself, or takes the capture
+        // it already has: only another window's taking it is a loss.
+        if (reinterpret_cast<HWND>(lParam) != link) state->mouse.CaptureLost();
+        break;
+      case WM_CANCELMODE:
+        state->mouse.CaptureLost();
+        break;  // the default procedure releases the capture
       case WM_NCDESTROY: {
         SetWindowLongPtrW(link, GWLP_USERDATA, 0);
         std::unique_ptr<LinkState> owned(state);

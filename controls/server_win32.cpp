@@ -4,11 +4,14 @@
 #include <windows.h>
 
 #include <new>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "com_win32.h"
 #include "navlink_win32.h"
 #include "pellix_ids.h"
+#include "registration.h"
 #include "tray_icon_win32.h"
 
 namespace drovana::pellix {
@@ -65,17 +68,72 @@ std::wstring GuidText(const GUID& guid) {
   return text;
 }
 
-bool SetValue(const std::wstring& key, const wchar_t* name, const std::wstring& value) {
-  HKEY handle = nullptr;
-  if (RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &handle, nullptr) !=
-      ERROR_SUCCESS) {
-    return false;
+bool Deleted(LONG result) { return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND; }
+
+// HKEY_CLASSES_ROOT for registration's writes.
+class ClassesRoot final : public Registry {
+ public:
+  std::optional<bool> CreateKey(std::u16string_view key) override {
+    HKEY handle = nullptr;
+    DWORD disposition = 0;
+    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, Wide(key).c_str(), 0, nullptr, 0, KEY_QUERY_VALUE, nullptr, &handle,
+                        &disposition) != ERROR_SUCCESS) {
+      return std::nullopt;
+    }
+    RegCloseKey(handle);
+    return disposition == REG_CREATED_NEW_KEY;
   }
-  const LONG result = RegSetValueExW(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                                     static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-  RegCloseKey(handle);
-  return result == ERROR_SUCCESS;
-}
+
+  bool ReadValue(std::u16string_view key, std::u16string_view name, std::optional<RegistryData>& data) override {
+    const Key open(key, KEY_QUERY_VALUE);
+    if (open.handle == nullptr) return false;
+    const std::wstring value = Wide(name);
+    DWORD type = 0;
+    DWORD size = 0;
+    LONG result = RegQueryValueExW(open.handle, value.c_str(), nullptr, &type, nullptr, &size);
+    if (result == ERROR_FILE_NOT_FOUND) {
+      data.reset();
+      return true;
+    }
+    if (result != ERROR_SUCCESS) return false;
+    std::vector<std::uint8_t> bytes(size);
+    result = RegQueryValueExW(open.handle, value.c_str(), nullptr, &type, bytes.data(), &size);
+    if (result != ERROR_SUCCESS) return false;
+    bytes.resize(size);
+    data = RegistryData{type, std::move(bytes)};
+    return true;
+  }
+
+  bool WriteValue(std::u16string_view key, std::u16string_view name, const RegistryData& data) override {
+    const Key open(key, KEY_SET_VALUE);
+    return open.handle != nullptr && RegSetValueExW(open.handle, Wide(name).c_str(), 0, data.type, data.bytes.data(),
+                                                    static_cast<DWORD>(data.bytes.size())) == ERROR_SUCCESS;
+  }
+
+  bool DeleteValue(std::u16string_view key, std::u16string_view name) override {
+    const Key open(key, KEY_SET_VALUE);
+    return open.handle != nullptr && Deleted(RegDeleteValueW(open.handle, Wide(name).c_str()));
+  }
+
+  bool DeleteKey(std::u16string_view key) override {
+    return Deleted(RegDeleteKeyW(HKEY_CLASSES_ROOT, Wide(key).c_str()));
+  }
+
+ private:
+  struct Key {
+    Key(std::u16string_view key, REGSAM access) {
+      if (RegOpenKeyExW(HKEY_CLASSES_ROOT, Wide(key).c_str(), 0, access, &handle) != ERROR_SUCCESS) handle = nullptr;
+    }
+    ~Key() {
+      if (handle != nullptr) RegCloseKey(handle);
+    }
+    Key(const Key&) = delete;
+    Key& operator=(const Key&) = delete;
+    HKEY handle = nullptr;
+  };
+
+  static std::wstring Wide(std::u16string_view text) { return com::ToWide(text); }
+};
 
 std::wstring DefaultValue(const std::wstring& key) {
   wchar_t value[64] = {};
@@ -85,18 +143,6 @@ std::wstring DefaultValue(const std::wstring& key) {
   }
   return value;
 }
-
-bool Register(const Registration& registration, const std::wstring& path) {
-  const std::wstring classId = GuidText(registration.classId);
-  const std::wstring classKey = L"CLSID\\" + classId;
-  const std::wstring progIdKey = registration.progId;
-  return SetValue(classKey, nullptr, registration.name) && SetValue(classKey + L"\\InprocServer32", nullptr, path) &&
-         SetValue(classKey + L"\\InprocServer32", L"ThreadingModel", L"Apartment") &&
-         SetValue(classKey + L"\\ProgID", nullptr, registration.progId) &&
-         SetValue(progIdKey, nullptr, registration.name) && SetValue(progIdKey + L"\\CLSID", nullptr, classId);
-}
-
-bool Deleted(LONG result) { return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND; }
 
 bool Unregister(const Registration& registration) {
   const std::wstring classId = GuidText(registration.classId);
@@ -153,13 +199,17 @@ STDAPI DllRegisterServer() {
   const DWORD length = GetModuleFileNameW(com::Module(), path, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return SELFREG_E_CLASS;
   try {
+    std::vector<RegistryWrite> writes;
     for (const Registration& registration : kRegistrations) {
-      if (!Register(registration, path)) return SELFREG_E_CLASS;
+      const auto values = ClassRegistration(com::ToU16(GuidText(registration.classId)), com::ToU16(registration.progId),
+                                            com::ToU16(registration.name), com::ToU16(std::wstring_view(path, length)));
+      writes.insert(writes.end(), values.begin(), values.end());
     }
+    ClassesRoot classesRoot;
+    return WriteAll(writes, classesRoot) ? S_OK : SELFREG_E_CLASS;
   } catch (...) {
     return E_OUTOFMEMORY;
   }
-  return S_OK;
 }
 
 STDAPI DllUnregisterServer() {

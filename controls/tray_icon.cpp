@@ -41,40 +41,76 @@ std::string FitToolTip(std::u16string_view tip, const AnsiConverter& toAnsi) {
   }
 }
 
-std::optional<ShellCall> TrayIcon::Add(std::uint32_t window, std::uint32_t icon, std::string_view tip) {
-  if (inTray_) return std::nullopt;
+void TrayIcon::Add(std::uint32_t window, std::uint32_t icon, std::string_view tip) {
+  if (state_ == State::kIn) return;
   fields_.window = window;
   fields_.id = kIconId;
   fields_.callbackMessage = kCallbackMessage;
   fields_.icon = icon;
   fields_.tip = tip;
-  fields_.flags = kFlagsAdd;
-  inTray_ = true;
-  return Call(kShellAdd);
+  AddNow();
 }
 
-std::optional<ShellCall> TrayIcon::Update(std::uint32_t icon, std::string_view tip) {
-  if (!inTray_) return std::nullopt;
+void TrayIcon::Update(std::uint32_t icon, std::string_view tip) {
+  if (state_ == State::kOut) return;
   fields_.icon = icon;
   fields_.tip = tip;
-  fields_.flags = kFlagsUpdate;
-  return Call(kShellModify);
+  // Never a modify for an icon the shell has not taken.
+  if (state_ == State::kIn && Tell(kShellModify, kFlagsUpdate)) return;
+  AddNow();
 }
 
-std::optional<ShellCall> TrayIcon::Remove() {
-  if (!inTray_) return std::nullopt;
-  fields_.flags = kFlagsRemove;
-  inTray_ = false;
-  return Call(kShellDelete);
+void TrayIcon::Remove() {
+  if (state_ == State::kOut) return;
+  Stop();
+  state_ = State::kOut;
+  // Also while waiting: an add the shell gave up on may have gone through
+  // late. A delete of an icon the shell does not know does no harm.
+  Tell(kShellDelete, kFlagsRemove);
 }
 
-std::optional<ShellCall> TrayIcon::ShellRestarted() {
-  if (!inTray_) return std::nullopt;
-  fields_.flags = kFlagsAdd;
-  return Call(kShellAdd);
+void TrayIcon::ShellRestarted() {
+  if (state_ == State::kOut) return;
+  AddNow();
 }
 
-ShellCall TrayIcon::Call(ShellCommand command) const { return {command, BuildRecord(fields_)}; }
+void TrayIcon::RetryDue() {
+  if (state_ != State::kWaiting || retriesLeft_ == 0) return;
+  --retriesLeft_;
+  // A refused add may still have gone through after the shell gave up on
+  // it, and then a second add is refused as a duplicate: the icon is there
+  // if a modify of the whole record is taken.
+  if (Tell(kShellAdd, kFlagsAdd) || Tell(kShellModify, kFlagsAdd)) {
+    state_ = State::kIn;
+    return;
+  }
+  if (retriesLeft_ > 0) shell_.StartRetryTimer(kRetryMilliseconds);
+}
+
+void TrayIcon::AddNow() {
+  if (Tell(kShellAdd, kFlagsAdd)) {
+    Stop();
+    state_ = State::kIn;
+  } else {
+    Wait();
+  }
+}
+
+bool TrayIcon::Tell(ShellCommand command, std::uint32_t flags) {
+  fields_.flags = flags;
+  return shell_.Notify(command, BuildRecord(fields_));
+}
+
+void TrayIcon::Wait() {
+  state_ = State::kWaiting;
+  retriesLeft_ = kRetryLimit;
+  shell_.StartRetryTimer(kRetryMilliseconds);
+}
+
+void TrayIcon::Stop() {
+  if (state_ == State::kWaiting && retriesLeft_ > 0) shell_.StopRetryTimer();
+  retriesLeft_ = 0;
+}
 
 CallbackEvents TranslateCallback(std::uint32_t lParam, float twipsPerPixelX, float twipsPerPixelY) {
   // The words a mouse-move would carry as its signed x and y.

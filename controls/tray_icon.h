@@ -1,14 +1,14 @@
 // The tray icon control's behaviour, free of Windows: the shell's
-// notification record byte for byte, the tool-tip cut, the two states
-// (in the tray or not) and what the shell's mouse callback turns into.
-// tray_icon_win32.cpp carries the decisions out with Shell_NotifyIconA.
+// notification record byte for byte, the tool-tip cut, the states (in the
+// tray, out of it, or waiting for the shell to take the icon) and what the
+// shell's mouse callback turns into. tray_icon_win32.cpp carries the
+// decisions out with Shell_NotifyIconA and a window timer.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -70,32 +70,67 @@ using AnsiConverter = std::function<std::string(std::u16string_view)>;
 // surrogate pair is never split.
 std::string FitToolTip(std::u16string_view tip, const AnsiConverter& toAnsi);
 
-// What to ask of the shell.
-struct ShellCall {
-  ShellCommand command;
-  NotifyRecord record;
+// The shell and the control's timer, as the tray icon uses them.
+class TrayShell {
+ public:
+  virtual ~TrayShell() = default;
+  // Shell_NotifyIconA; whether the shell took the command. The shell gives
+  // up on a command while it is busy, as it is at sign-in, exactly when a
+  // program started with the session adds its icon; it refuses a modify
+  // for an icon it does not know, and an add for one it knows.
+  virtual bool Notify(ShellCommand command, const NotifyRecord& record) = 0;
+  // TrayIcon::RetryDue once, after `milliseconds`, in place of any earlier
+  // request.
+  virtual void StartRetryTimer(std::uint32_t milliseconds) = 0;
+  virtual void StopRetryTimer() = 0;
 };
 
-// The two states. The record is kept between calls: an update or a removal
-// changes only the fields it names.
+// A refused add is tried again every two seconds for a minute. A shell
+// that comes up later announces it ("TaskbarCreated"), which adds the icon
+// as well.
+constexpr std::uint32_t kRetryMilliseconds = 2000;
+constexpr int kRetryLimit = 30;
+
+// The control's icon in the tray. Only an add the shell took puts the icon
+// in the tray; until then it is waiting and the add is tried again. The
+// record is kept between calls: an update or a removal changes only the
+// fields it names.
 class TrayIcon {
  public:
-  // AddToTray: only when not in the tray.
-  std::optional<ShellCall> Add(std::uint32_t window, std::uint32_t icon, std::string_view tip);
-  // UpdateTray: pushes icon and tip, only when in the tray.
-  std::optional<ShellCall> Update(std::uint32_t icon, std::string_view tip);
-  // RemoveFromTray: only when in the tray.
-  std::optional<ShellCall> Remove();
+  enum class State {
+    kOut,      // initial, and after Remove
+    kWaiting,  // added by the host, refused by the shell so far
+    kIn,       // in the tray
+  };
+
+  explicit TrayIcon(TrayShell& shell) : shell_(shell) {}
+
+  // AddToTray: unless in the tray. Tried at once, also while waiting.
+  void Add(std::uint32_t window, std::uint32_t icon, std::string_view tip);
+  // UpdateTray: pushes icon and tip, unless out. A modify the shell
+  // refuses (it lost the icon) becomes an add; while waiting, an add.
+  void Update(std::uint32_t icon, std::string_view tip);
+  // RemoveFromTray: unless out.
+  void Remove();
   // The shell started again and has forgotten every icon: add ours again,
   // as it was last shown, if it is meant to be in the tray.
-  std::optional<ShellCall> ShellRestarted();
+  void ShellRestarted();
+  // The retry timer ran out.
+  void RetryDue();
 
-  bool InTray() const { return inTray_; }
+  State state() const { return state_; }
+  bool InTray() const { return state_ == State::kIn; }
 
  private:
-  ShellCall Call(ShellCommand command) const;
+  // An add of the record; waits and retries if the shell refuses it.
+  void AddNow();
+  bool Tell(ShellCommand command, std::uint32_t flags);
+  void Wait();
+  void Stop();
 
-  bool inTray_ = false;
+  TrayShell& shell_;
+  State state_ = State::kOut;
+  int retriesLeft_ = 0;
   RecordFields fields_;
 };
 

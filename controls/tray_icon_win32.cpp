@@ -31,12 +31,6 @@ std::uint32_t HandleValue(const void* handle) {
   return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(handle));
 }
 
-void Tell(const ShellCall& call) {
-  NOTIFYICONDATAA data = {};
-  std::memcpy(&data, call.record.data(), call.record.size());
-  Shell_NotifyIconA(call.command, &data);  // the shell's failures are not reported
-}
-
 IPictureDisp* IconPicture(HICON icon, bool own) {
   if (icon == nullptr) return nullptr;
   PICTDESC description = {};
@@ -132,7 +126,10 @@ void Replace(IPictureDisp*& slot, IPictureDisp* picture) {
   slot = picture;
 }
 
-class TrayControl final : public com::DispatchObject<IConnectionPointContainer, IObjectWithSite> {
+// The retry timer of the control's window.
+constexpr UINT_PTR kRetryTimer = 1;
+
+class TrayControl final : public com::DispatchObject<IConnectionPointContainer, IObjectWithSite>, TrayShell {
  public:
   TrayControl() = default;
   ~TrayControl();
@@ -159,6 +156,11 @@ class TrayControl final : public com::DispatchObject<IConnectionPointContainer, 
   HRESULT STDMETHODCALLTYPE SetSite(IUnknown* site) override;
   HRESULT STDMETHODCALLTYPE GetSite(REFIID iid, void** site) override;
 
+  // TrayShell: the shell's failures are not reported to the host.
+  bool Notify(ShellCommand command, const NotifyRecord& record) override;
+  void StartRetryTimer(std::uint32_t milliseconds) override { SetTimer(window_, kRetryTimer, milliseconds, nullptr); }
+  void StopRetryTimer() override { KillTimer(window_, kRetryTimer); }
+
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void AddToTray();
@@ -166,24 +168,25 @@ class TrayControl final : public com::DispatchObject<IConnectionPointContainer, 
   void RemoveFromTray();
   void About();
   HRESULT PutTrayIcon(const VARIANTARG& argument);
-  void Show(const std::optional<ShellCall>& call);
   std::string TipForShell() const;
   void OnCallback(LPARAM lParam);
   void OnShellRestarted();
+  void OnRetryDue();
 
   com::ModuleObject counted_;
   com::EventSource events_{*this, kTrayEventsId};
   std::wstring toolTip_;
   IPictureDisp* icon_ = nullptr;
   // The picture whose handle the shell was last given, kept alive so that
-  // a re-add after a shell restart never hands over a destroyed icon.
+  // a re-add after a shell restart or a retry never hands over a destroyed
+  // icon.
   IPictureDisp* shownIcon_ = nullptr;
   bool iconFromHost_ = false;
   IUnknown* site_ = nullptr;
   HWND owner_ = nullptr;  // the host's window, from the site
   HWND window_ = nullptr;
   UINT taskbarCreated_ = 0;
-  TrayIcon tray_;
+  TrayIcon tray_{*this};
 };
 
 HRESULT TrayControl::Start() {
@@ -207,7 +210,7 @@ HRESULT TrayControl::Start() {
 TrayControl::~TrayControl() {
   // The icon's window goes with the control, and an icon left behind is a
   // dead one that the shell keeps until the pointer passes over it.
-  if (const auto call = tray_.Remove()) Tell(*call);
+  tray_.Remove();
   events_.DisconnectAll();
   if (window_ != nullptr) {
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
@@ -331,20 +334,19 @@ HRESULT TrayControl::GetSite(REFIID iid, void** site) {
 
 std::string TrayControl::TipForShell() const { return FitToolTip(com::ToU16(toolTip_), com::ToAnsi); }
 
-void TrayControl::Show(const std::optional<ShellCall>& call) {
-  if (!call) return;
-  Tell(*call);
-  if (call->command != kShellDelete) Replace(shownIcon_, icon_);
+bool TrayControl::Notify(ShellCommand command, const NotifyRecord& record) {
+  NOTIFYICONDATAA data = {};
+  std::memcpy(&data, record.data(), record.size());
+  if (command != kShellDelete && data.hIcon == PictureHandle(icon_)) Replace(shownIcon_, icon_);
+  return Shell_NotifyIconA(command, &data) != FALSE;
 }
 
-void TrayControl::AddToTray() {
-  Show(tray_.Add(HandleValue(window_), HandleValue(PictureHandle(icon_)), TipForShell()));
-}
+void TrayControl::AddToTray() { tray_.Add(HandleValue(window_), HandleValue(PictureHandle(icon_)), TipForShell()); }
 
-void TrayControl::UpdateTray() { Show(tray_.Update(HandleValue(PictureHandle(icon_)), TipForShell())); }
+void TrayControl::UpdateTray() { tray_.Update(HandleValue(PictureHandle(icon_)), TipForShell()); }
 
 void TrayControl::RemoveFromTray() {
-  Show(tray_.Remove());
+  tray_.Remove();
   Replace(shownIcon_, nullptr);
 }
 
@@ -405,8 +407,11 @@ void TrayControl::OnCallback(LPARAM lParam) {
   }
 }
 
-void TrayControl::OnShellRestarted() {
-  if (const auto call = tray_.ShellRestarted()) Tell(*call);
+void TrayControl::OnShellRestarted() { tray_.ShellRestarted(); }
+
+void TrayControl::OnRetryDue() {
+  KillTimer(window_, kRetryTimer);  // a window timer repeats; the model asks again if it wants another
+  tray_.RetryDue();
 }
 
 LRESULT CALLBACK TrayControl::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -428,6 +433,12 @@ LRESULT CALLBACK TrayControl::WindowProc(HWND window, UINT message, WPARAM wPara
     }
     if (message == control->taskbarCreated_ && message != 0) {
       control->OnShellRestarted();
+      return 0;
+    }
+    if (message == WM_TIMER && wParam == kRetryTimer) {
+      control->AddRef();
+      control->OnRetryDue();
+      control->Release();
       return 0;
     }
   } catch (...) {

@@ -6,10 +6,12 @@
  *
  *   drovana-sample-client.exe [LOG-FILE]
  *
+ * LOG-FILE may be given in double quotes.
  * It waits for Drovana's main window for up to ten seconds, then runs until
  * its window is closed.
  */
 #include <stdio.h>
+#include <string.h>
 
 #include "drovana_client.h"
 
@@ -17,6 +19,29 @@
 
 static FILE* sLog;
 static char sStatus[160] = "Waiting for Drovana...";
+
+/* The log file's path in `path`: the command line, or what lies between its
+ * double quotes when it is quoted, as a path with blanks usually is. FALSE
+ * when it does not fit. */
+static BOOL LogPath(const char* commandLine, char* path, size_t size) {
+  const char* start = commandLine ? commandLine : "";
+  const char* end;
+  size_t length;
+  while (*start == ' ' || *start == '\t') ++start;
+  if (*start == '"') {
+    ++start;
+    end = strchr(start, '"');
+    if (!end) end = start + strlen(start);
+  } else {
+    end = start + strlen(start);
+    while (end > start && (end[-1] == ' ' || end[-1] == '\t')) --end;
+  }
+  length = (size_t)(end - start);
+  if (length >= size) return FALSE;
+  memcpy(path, start, length);
+  path[length] = '\0';
+  return TRUE;
+}
 
 static void SetStatus(HWND window, const char* text) {
   lstrcpynA(sStatus, text, sizeof sStatus);
@@ -57,10 +82,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   HWND drovana = NULL;
   MSG message;
   int waited;
+  char logPath[MAX_PATH];
   (void)previous;
   (void)show;
 
-  sLog = commandLine && commandLine[0] ? fopen(commandLine, "a") : stdout;
+  if (!LogPath(commandLine, logPath, sizeof logPath)) return 1;
+  sLog = logPath[0] ? fopen(logPath, "a") : stdout;
   if (!sLog) return 1;
 
   memset(&windowClass, 0, sizeof windowClass);

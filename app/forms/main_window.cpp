@@ -341,7 +341,7 @@ bool MainWindow::Form_Load() {
     if (!hook.installed) return FailStartup(kHookFailure, acquired);
     acquired = kHook;
 
-    if (!ports_.procedure.Install()) return FailStartup(kCallbackFailure, acquired);
+    if (!ports_.procedure.Install(*this)) return FailStartup(kCallbackFailure, acquired);
     return true;
   } catch (const std::exception& error) {
     return FailStartup(error.what(), acquired);
@@ -351,7 +351,7 @@ bool MainWindow::Form_Load() {
 bool MainWindow::Form_Unload() {
   // The question runs a message loop, in which the tray menu can ask to
   // exit once more.
-  if (unloading_) return false;
+  if (unloading_ || ended_) return false;
   if (ports_.window.IsVisible()) {
     unloading_ = true;
     const MessageAnswer answer =
@@ -363,6 +363,16 @@ bool MainWindow::Form_Unload() {
     }
     if (answer != MessageAnswer::kYes) return false;
   }
+  Shutdown();
+  return true;
+}
+
+void MainWindow::EndSession() {
+  if (!ended_) Shutdown();
+}
+
+void MainWindow::Shutdown() {
+  ended_ = true;
   timeout_.Stop();
   ports_.tray.RemoveFromTray();
   ports_.hook.UnhookMe();
@@ -373,7 +383,6 @@ bool MainWindow::Form_Unload() {
   program_.SaveAtShutdown();
   ports_.dialogs.UnloadOptions();
   ports_.display.Unload();
-  return true;
 }
 
 }  // namespace drovana

@@ -70,7 +70,7 @@ inline constexpr const char* kSharedMemoryFailure = "Unable to intialise shared 
 inline constexpr const char* kHookFailure = "Unable to intialise drovana library!";
 inline constexpr const char* kCallbackFailure = "Unable to initialise callback!";
 
-class MainWindow : public PatternTree, public EnableSwitch {
+class MainWindow : public PatternTree, public EnableSwitch, public MainWindowMessages {
  public:
   // With a recorder, every input handled is written to its trace.
   explicit MainWindow(MainWindowPorts ports, TraceRecorder* recorder = nullptr);
@@ -85,9 +85,13 @@ class MainWindow : public PatternTree, public EnableSwitch {
   // Exit unloads it. False when the user kept the program running.
   bool Form_Unload();
 
+  // The user is signing out or the system shuts down: the program ends
+  // without asking, saving as an accepted exit does.
+  void EndSession();
+
   // Every message of the main window, before its own procedure: the hook's
   // mouse messages and other programs' requests.
-  void MainWindowProc(std::uint32_t message, std::int32_t wParam, std::int32_t lParam);
+  void MainWindowProc(std::uint32_t message, std::int32_t wParam, std::int32_t lParam) override;
 
   // The system timer behind the gesture time-out fired.
   void theTimer_Timer();
@@ -120,6 +124,8 @@ class MainWindow : public PatternTree, public EnableSwitch {
   void FillPatternTreeAndSelect(const std::string& key);
   // Ends start-up on a failure: everything acquired so far is given back.
   bool FailStartup(const std::string& message, int acquired);
+  // Everything after the exit question: releases and saves.
+  void Shutdown();
   void RunTimeout(std::int64_t now);
 
   MainWindowPorts ports_;
@@ -129,6 +135,7 @@ class MainWindow : public PatternTree, public EnableSwitch {
   Program program_;
   std::int32_t view_ = kInternalView;
   bool unloading_ = false;
+  bool ended_ = false;
 };
 
 }  // namespace drovana

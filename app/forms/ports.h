@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "actions/ports.h"
+#include "input/message_router.h"
 #include "library/settings.h"
 
 namespace drovana {
@@ -111,7 +112,8 @@ class SharedMapping {
 class WindowProcedure {
  public:
   virtual ~WindowProcedure() = default;
-  virtual bool Install() = 0;
+  // Every message of the main window goes to `messages` first.
+  virtual bool Install(MainWindowMessages& messages) = 0;
   virtual void Remove() = 0;
 };
 

@@ -47,14 +47,21 @@ class ExternalRequestHandler {
   virtual void UnregisterExternalPattern(std::int32_t lParam) = 0;
 };
 
-class MessageRouter {
+// What acts on the main window's messages before its own procedure does.
+class MainWindowMessages {
+ public:
+  virtual ~MainWindowMessages() = default;
+  virtual void MainWindowProc(std::uint32_t message, std::int32_t wParam, std::int32_t lParam) = 0;
+};
+
+class MessageRouter : public MainWindowMessages {
  public:
   MessageRouter(Recognizer& recognizer, DebugTrace& trace, InputPanel& panel, ExternalRequestHandler& requests);
 
   // Acts on one message of the main window. The caller passes every
   // message on to the window's previous procedure afterwards, acted on or
   // not, and returns that procedure's result.
-  void MainWindowProc(std::uint32_t message, std::int32_t wParam, std::int32_t lParam);
+  void MainWindowProc(std::uint32_t message, std::int32_t wParam, std::int32_t lParam) override;
 
   // One non-zero movement: the trace starts afresh with the delta, then
   // the quantiser adds a line per direction.

@@ -1,25 +1,12 @@
 #include "win32/hook_library_win32.h"
 
+#include "win32/ports_win32.h"
+
 #include <utility>
 #include <vector>
 
 namespace drovana::win32 {
 namespace {
-
-// The system's own wording of an error code, without the line break that
-// FormatMessage ends it with, so that it can close a sentence.
-std::string SystemErrorText(DWORD code) {
-  char* text = nullptr;
-  const DWORD length =
-      FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                     nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string result;
-  if (length != 0 && text != nullptr) result.assign(text, length);
-  if (text != nullptr) LocalFree(text);
-  while (!result.empty() && (result.back() == '\r' || result.back() == '\n')) result.pop_back();
-  if (result.empty()) result = "Error " + std::to_string(code) + ".";
-  return result;
-}
 
 // The path as the ANSI text the program's message boxes show.
 std::string AnsiText(const std::wstring& text) {

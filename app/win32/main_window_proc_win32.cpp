@@ -13,8 +13,8 @@ constexpr char kPrevious[] = "Drovana.PreviousProc";
 
 }  // namespace
 
-bool InstallMainWindowProc(HWND window, MessageRouter& router) {
-  SetPropA(window, kRouter, &router);
+bool InstallMainWindowProc(HWND window, MainWindowMessages& messages) {
+  SetPropA(window, kRouter, &messages);
   const LONG previous =
       SetWindowLongA(window, GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<INT_PTR>(&MainWindowProc)));
   if (previous == 0) {
@@ -34,7 +34,7 @@ void RemoveMainWindowProc(HWND window) {
 }
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* router = static_cast<MessageRouter*>(GetPropA(window, kRouter));
+  auto* router = static_cast<MainWindowMessages*>(GetPropA(window, kRouter));
   const auto previous = reinterpret_cast<WNDPROC>(GetPropA(window, kPrevious));
   if (router != nullptr) {
     // An exception must not unwind through the system's dispatch: a fault

@@ -11,7 +11,7 @@ namespace drovana::win32 {
 
 // Puts MainWindowProc in place of the window's procedure. False when the
 // system refuses (SetWindowLongA returns 0); nothing is changed then.
-bool InstallMainWindowProc(HWND window, MessageRouter& router);
+bool InstallMainWindowProc(HWND window, MainWindowMessages& messages);
 
 // Puts the window's own procedure back.
 void RemoveMainWindowProc(HWND window);

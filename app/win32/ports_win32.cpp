@@ -1,6 +1,7 @@
 #include "win32/ports_win32.h"
 
 #include "actions/external.h"
+#include "win32/main_window_proc_win32.h"
 
 namespace drovana::win32 {
 
@@ -85,12 +86,15 @@ WindowHandle Foreground::TakeForeground() {
 
 void Foreground::GiveBack(WindowHandle previous) { SetForegroundWindow(ToWindow(previous)); }
 
-SharedMemory::~SharedMemory() {
+void SharedMemory::Release() {
   if (view_ != nullptr) UnmapViewOfFile(view_);
   if (mapping_ != nullptr) CloseHandle(mapping_);
+  view_ = nullptr;
+  mapping_ = nullptr;
+  size_ = 0;
 }
 
-bool SharedMemory::Create() {
+bool SharedMemory::Map() {
   mapping_ = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kSharedMemorySize, kSharedMemoryName);
   if (mapping_ == nullptr) return false;
   view_ = static_cast<const std::uint8_t*>(MapViewOfFile(mapping_, FILE_MAP_ALL_ACCESS, 0, 0, 0));
@@ -121,13 +125,73 @@ void WindowTimer::SetInterval(std::int32_t milliseconds) {
   if (running_) Restart();
 }
 
+void WindowSystemTimer::Arm(std::int32_t milliseconds) {
+  // SetTimer on a running timer starts its interval anew.
+  SetTimer(window_, kTimerId, static_cast<UINT>(milliseconds), nullptr);
+}
+
+void WindowSystemTimer::Disarm() { KillTimer(window_, kTimerId); }
+
+HookResult Hook::HookMe() {
+  const HookCall call = library_.HookMe(window_);
+  if (!call.Called()) return {false, call.error};
+  if (call.value != FALSE) installed_ = true;
+  return {call.value != FALSE, {}};
+}
+
+void Hook::UnhookMe() {
+  library_.UnhookMe();
+  installed_ = false;
+}
+
+bool Procedure::Install(MainWindowMessages& messages) { return InstallMainWindowProc(window_, messages); }
+
+void Procedure::Remove() { RemoveMainWindowProc(window_); }
+
+MessageAnswer MessageBoxesWin32::Show(std::string_view text, MessageIcon icon, MessageButtons buttons) {
+  UINT flags = buttons == MessageButtons::kYesNoCancel ? MB_YESNOCANCEL : MB_OK;
+  switch (icon) {
+    case MessageIcon::kCritical:
+      flags |= MB_ICONSTOP;
+      break;
+    case MessageIcon::kQuestion:
+      flags |= MB_ICONQUESTION;
+      break;
+    case MessageIcon::kExclamation:
+      flags |= MB_ICONEXCLAMATION;
+      break;
+    case MessageIcon::kInformation:
+      flags |= MB_ICONINFORMATION;
+      break;
+    case MessageIcon::kNone:
+      break;
+  }
+  const HWND owner = owner_ != nullptr && IsWindowVisible(owner_) ? owner_ : nullptr;
+  // Without a visible owner the box would open behind whatever the user
+  // is working in.
+  if (owner == nullptr) flags |= MB_SETFOREGROUND | MB_TOPMOST;
+  switch (MessageBoxA(owner, std::string(text).c_str(), kTitle, flags)) {
+    case IDYES:
+      return MessageAnswer::kYes;
+    case IDNO:
+      return MessageAnswer::kNo;
+    case IDCANCEL:
+      return MessageAnswer::kCancel;
+    default:
+      return MessageAnswer::kOk;
+  }
+}
+
 std::string SystemErrorText(DWORD error) {
   char* text = nullptr;
   const DWORD length =
       FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                      nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string result = length != 0 ? std::string(text, length) : "Error " + std::to_string(error);
-  LocalFree(text);
+  std::string result;
+  if (length != 0 && text != nullptr) result.assign(text, length);
+  if (text != nullptr) LocalFree(text);
+  while (!result.empty() && (result.back() == '\r' || result.back() == '\n' || result.back() == ' ')) result.pop_back();
+  if (result.empty()) result = "Error " + std::to_string(error) + ".";
   return result;
 }
 

@@ -9,7 +9,12 @@
 #include <string>
 
 #include "actions/ports.h"
+#include "common/message_box.h"
+#include "forms/ports.h"
+#include "input/message_router.h"
+#include "recognition/gesture_timeout.h"
 #include "recognition/ports.h"
+#include "win32/hook_library_win32.h"
 
 namespace drovana::win32 {
 
@@ -44,16 +49,17 @@ class Foreground : public ForegroundPort {
 };
 
 // The named shared memory through which other programs send requests.
-class SharedMemory : public SharedView {
+class SharedMemory : public SharedView, public SharedMapping {
  public:
   SharedMemory() = default;
-  ~SharedMemory();
+  ~SharedMemory() override { Release(); }
   SharedMemory(const SharedMemory&) = delete;
   SharedMemory& operator=(const SharedMemory&) = delete;
 
   // Creates the mapping (or opens it, if a client made it first) and maps
   // it. False, with GetLastError set, when no view could be mapped.
-  bool Create();
+  bool Map() override;
+  void Release() override;
   std::span<const std::uint8_t> Bytes() override;
 
  private:
@@ -78,7 +84,65 @@ class WindowTimer : public GestureTimer {
   bool running_ = false;
 };
 
-// The text of a system error code, as FormatMessage words it.
+// The system timer behind the gesture time-out: WM_TIMER with kTimerId
+// reaches the window.
+class WindowSystemTimer : public SystemTimer {
+ public:
+  static constexpr UINT_PTR kTimerId = 1;
+  explicit WindowSystemTimer(HWND window) : window_(window) {}
+  void Arm(std::int32_t milliseconds) override;
+  void Disarm() override;
+
+ private:
+  HWND window_;
+};
+
+class TickClock : public Clock {
+ public:
+  std::int64_t NowMilliseconds() override { return static_cast<std::int64_t>(GetTickCount64()); }
+};
+
+// The hook library's switch for one window, which remembers whether this
+// program's hook is in place.
+class Hook : public HookSwitch {
+ public:
+  Hook(HookLibrary& library, HWND window) : library_(library), window_(window) {}
+  HookResult HookMe() override;
+  void UnhookMe() override;
+  bool IsInstalled() override { return installed_; }
+
+ private:
+  HookLibrary& library_;
+  HWND window_;
+  bool installed_ = false;
+};
+
+// The main window's replaced procedure.
+class Procedure : public WindowProcedure {
+ public:
+  explicit Procedure(HWND window) : window_(window) {}
+  bool Install(MainWindowMessages& messages) override;
+  void Remove() override;
+
+ private:
+  HWND window_;
+};
+
+// Message boxes under the program's name, owned by the main window while
+// it shows (so that it waits for the answer) and by nothing while only the
+// tray icon is there.
+class MessageBoxesWin32 : public MessageBoxes {
+ public:
+  static constexpr const char* kTitle = "Drovana";
+  void SetOwner(HWND owner) { owner_ = owner; }
+  MessageAnswer Show(std::string_view text, MessageIcon icon, MessageButtons buttons = MessageButtons::kOk) override;
+
+ private:
+  HWND owner_ = nullptr;
+};
+
+// The text of a system error code, as FormatMessage words it, without the
+// line break it ends with, so that it can close a sentence.
 std::string SystemErrorText(DWORD error);
 
 }  // namespace drovana::win32

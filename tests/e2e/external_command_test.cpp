@@ -105,5 +105,31 @@ TEST(ExternalCommand, ARegisteredCommandIsPostedWhenItsGestureIsDrawn) {
             "Drovana Sample\r\n 1 \r\nSample\r\n 2 \r\n\r\n 1 \r\nSay hello\r\n 32769 \r\n 7 \r\n-7 \r\n31\r\n");
 }
 
+TEST(ExternalCommand, TheSampleClientWritesToALogPathGivenInQuotes) {
+  const std::wstring folder = ProgramDirectory();
+  WriteFile(folder + L"startup.ini", " 0 \r\n 0 \r\n 480 \r\n 480 \r\nFalse\r\n .12 \r\n 120 \r\n 5000 \r\n-.05 \r\n");
+  WriteFile(folder + L"patterns.ini", "");
+  WriteFile(folder + L"externals.ini", "");
+  const std::wstring logFolder = folder + L"sample logs";
+  ASSERT_TRUE(CreateDirectoryW(logFolder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  const std::wstring log = logFolder + L"\\the client.log";
+  DeleteFileW(log.c_str());
+
+  auto host = std::make_unique<Program>(L"\"" + folder + L"drovana_e2e_gesture_host.exe\"");
+  ASSERT_TRUE(host->Started());
+  HWND hostWindow = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (hostWindow = FindWindowA(nullptr, "Drovana Control Window")) != nullptr; }));
+
+  auto client = std::make_unique<Program>(L"\"" + folder + L"drovana-sample-client.exe\" \"" + log + L"\"");
+  ASSERT_TRUE(client->Started());
+  EXPECT_TRUE(WaitUntil([&] { return Lines(ReadFile(log)) == std::vector<std::string>{"registered"}; }))
+      << "the log: \"" << ReadFile(log) << "\"";
+  const HWND clientWindow = FindWindowA(nullptr, "Drovana Sample Client");
+  if (clientWindow != nullptr) PostMessageA(clientWindow, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(WaitUntil([&] { return client->Ended(); }));
+  PostMessageA(hostWindow, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(WaitUntil([&] { return host->Ended(); }));
+}
+
 }  // namespace
 }  // namespace drovana::e2e

@@ -112,7 +112,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   auto host = std::make_unique<Host>(window, Folder());
   host->program.dispatcher.mainWindow = static_cast<WindowHandle>(reinterpret_cast<INT_PTR>(window));
   host->program.LoadAtStartup();
-  if (!host->shared.Create()) return 3;
+  if (!host->shared.Map()) return 3;
   if (!host->hook.HookMe(window).value) return 4;
   // Mouse events and requests reach the core through the replaced
   // procedure, as in the program; this window's own procedure gets every

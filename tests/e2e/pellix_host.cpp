@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "members.h"
@@ -37,6 +38,7 @@ struct Host {
   std::unique_ptr<HostedControl> tray;
   std::unique_ptr<HostedControl> link;
   std::vector<Record> records;
+  PellixReaction reaction = kPellixReactNot;  // to the label's next MouseDown
   HWND window = nullptr;
   HWND resultBox = nullptr;
 };
@@ -103,6 +105,26 @@ void OnTrayEvent(DISPID id, const DISPPARAMS& arguments) {
   host->records.push_back({event.id, event.button, static_cast<LONG>(event.x), static_cast<LONG>(event.y), 0});
 }
 
+// The reaction the tests asked for, from inside the MouseDown handler: a
+// menu or a message box runs its own message loop and takes the mouse, so
+// the button's release never reaches the label.
+void React(PellixReaction reaction) {
+  LONG answer = 0;
+  if (reaction == kPellixReactMessageBox) {
+    answer = MessageBoxW(host->window, L"Go on?", kPellixQuestionCaption, MB_OK);
+  } else if (reaction == kPellixReactMenu) {
+    const HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING, 1, L"First");
+    AppendMenuW(menu, MF_STRING, 2, L"Second");
+    answer = static_cast<LONG>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, kPellixMenuPosition.x,
+                                              kPellixMenuPosition.y, 0, host->window, nullptr));
+    DestroyMenu(menu);
+  } else {
+    return;
+  }
+  host->records.push_back({kPellixReactionReturned, answer, 0, 0, 0});
+}
+
 void OnLinkEvent(DISPID id, const DISPPARAMS& arguments) {
   pellix::LinkHostEvent event{};
   if (!pellix::DecodeLinkEvent(id, arguments, event)) {
@@ -111,6 +133,7 @@ void OnLinkEvent(DISPID id, const DISPPARAMS& arguments) {
   }
   host->records.push_back(
       {event.id, event.button, static_cast<LONG>(event.x), static_cast<LONG>(event.y), event.shift});
+  if (id == pellix::link::kMouseDown) React(std::exchange(host->reaction, kPellixReactNot));
 }
 
 HRESULT CreateByProgId(const wchar_t* progId, IDispatch** control) {
@@ -257,6 +280,14 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       return 0;
     case kPellixLinkWindow:
       return reinterpret_cast<LRESULT>(LinkWindow());
+    case kPellixReactToMouseDown:
+      host->reaction = static_cast<PellixReaction>(wParam);
+      return S_OK;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == kPellixOkButton && HIWORD(wParam) == BN_CLICKED) {
+        host->records.push_back({kPellixOkClicked, 0, 0, 0, 0});
+      }
+      return 0;
     case WM_COPYDATA:
       return OnCopyData(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case WM_DESTROY:
@@ -313,6 +344,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   state.resultBox =
       CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 16, 80, 380, 22, state.window,
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPellixResultBox)), instance, nullptr);
+  const RECT& ok = kPellixOkRect;
+  CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, ok.left, ok.top, ok.right - ok.left,
+                  ok.bottom - ok.top, state.window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPellixOkButton)),
+                  instance, nullptr);
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);

@@ -349,5 +349,85 @@ TEST_F(PellixServer, TheLabelKeepsItsDefaultsUntilSited) {
   VariantClear(&result);
 }
 
+// ---- Apartments: threads of one host, each with controls of its own.
+
+using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, LPVOID*);
+
+struct Apartment {
+  GetClassObject getClassObject = nullptr;
+  HANDLE go = nullptr;
+  HRESULT result = E_PENDING;
+};
+
+// Creates a tray control, whose window class is registered with the first
+// one, as soon as `go` is set, and lets go of it.
+DWORD WINAPI ApartmentMain(void* parameter) {
+  auto& apartment = *static_cast<Apartment*>(parameter);
+  const HRESULT initialised = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  if (FAILED(initialised)) {
+    apartment.result = initialised;
+    return 0;
+  }
+  if (WaitForSingleObject(apartment.go, kWaitMilliseconds) != WAIT_OBJECT_0) {
+    apartment.result = E_ABORT;
+  } else {
+    IClassFactory* factory = nullptr;
+    apartment.result =
+        apartment.getClassObject(pellix::kTrayClassId, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+    if (SUCCEEDED(apartment.result)) {
+      IDispatch* control = nullptr;
+      apartment.result = factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&control));
+      if (control != nullptr) control->Release();
+      factory->Release();
+    }
+  }
+  CoUninitialize();
+  return 0;
+}
+
+// The library registers its window classes with the first control that
+// needs one. Several apartments doing so at the same moment all get their
+// controls; each round loads the library afresh, so that its classes are
+// registered again.
+TEST(PellixApartments, ApartmentsCreatingTheirFirstControlsAtOnceAllGetThem) {
+  constexpr int kRounds = 20;
+  constexpr int kApartments = 4;
+  const std::wstring path = ProgramDirectory() + pellix::kLibraryFileName;
+  for (int round = 0; round < kRounds && !HasFailure(); ++round) {
+    const HMODULE library = LoadLibraryW(path.c_str());
+    ASSERT_NE(library, nullptr);
+    const auto getClassObject =
+        reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(library, "DllGetClassObject")));
+    const auto canUnloadNow = reinterpret_cast<HRESULT(STDAPICALLTYPE*)()>(
+        reinterpret_cast<void*>(GetProcAddress(library, "DllCanUnloadNow")));
+    ASSERT_NE(getClassObject, nullptr);
+    ASSERT_NE(canUnloadNow, nullptr);
+    WNDCLASSEXW known = {};
+    known.cbSize = sizeof known;
+    EXPECT_FALSE(GetClassInfoExW(library, pellix::kTrayWindowClass, &known)) << "round " << round;
+
+    const HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_NE(go, nullptr);
+    std::vector<Apartment> apartments(kApartments, Apartment{getClassObject, go});
+    std::vector<HANDLE> threads;
+    for (Apartment& apartment : apartments) {
+      const HANDLE thread = CreateThread(nullptr, 0, ApartmentMain, &apartment, 0, nullptr);
+      EXPECT_NE(thread, nullptr);
+      if (thread != nullptr) threads.push_back(thread);
+    }
+    SetEvent(go);
+    EXPECT_EQ(WaitForMultipleObjects(static_cast<DWORD>(threads.size()), threads.data(), TRUE, 2 * kWaitMilliseconds),
+              WAIT_OBJECT_0)
+        << "round " << round;
+    for (const HANDLE thread : threads) CloseHandle(thread);
+    CloseHandle(go);
+    for (std::size_t i = 0; i < apartments.size(); ++i) {
+      EXPECT_EQ(apartments[i].result, S_OK) << "round " << round << ", apartment " << i;
+    }
+    EXPECT_EQ(canUnloadNow(), S_OK);
+    FreeLibrary(library);
+  }
+}
+
 }  // namespace
 }  // namespace drovana::e2e

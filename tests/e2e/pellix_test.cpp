@@ -411,6 +411,49 @@ TEST(PellixRegistration, RegsvrWritesBothClassesAndTheirProgIdsAndUnregisteringR
   EXPECT_EQ(Regsvr32(L"/u /s"), 0U) << "unregistering twice";
 }
 
+// The registry refuses a key below a volatile one that is not volatile
+// itself: a volatile "Pellix.NavLink" makes the last class's registration
+// fail after everything before it was written.
+TEST(PellixRegistration, ARegistrationThatFailsPartWayLeavesNothingBehind) {
+  ASSERT_EQ(Regsvr32(L"/u /s"), 0U);
+  const std::wstring blocked = pellix::kLinkProgId;
+  RegDeleteTreeW(HKEY_CLASSES_ROOT, blocked.c_str());
+  // Whatever happens, the next test finds the registry clean.
+  struct CleanUp {
+    const std::wstring& blocked;
+    ~CleanUp() {
+      RegDeleteTreeW(HKEY_CLASSES_ROOT, blocked.c_str());
+      Regsvr32(L"/u /s");
+    }
+  } cleanUp{blocked};
+  HKEY key = nullptr;
+  DWORD disposition = 0;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, blocked.c_str(), 0, nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS,
+                            nullptr, &key, &disposition),
+            ERROR_SUCCESS);
+  HKEY child = nullptr;
+  const LONG lasting = RegCreateKeyExW(key, L"Probe", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &child, nullptr);
+  if (child != nullptr) RegCloseKey(child);
+  RegCloseKey(key);
+  ASSERT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY));
+  ASSERT_EQ(lasting, ERROR_CHILD_MUST_BE_VOLATILE) << "the registry takes a lasting key below a volatile one";
+
+  EXPECT_NE(Regsvr32(L"/s"), 0U) << "the registration did not fail";
+  for (const CLSID* id : {&pellix::kTrayClassId, &pellix::kLinkClassId}) {
+    HKEY left = nullptr;
+    EXPECT_NE(RegOpenKeyExW(HKEY_CLASSES_ROOT, (L"CLSID\\" + GuidText(*id)).c_str(), 0, KEY_READ, &left), ERROR_SUCCESS)
+        << Narrow(GuidText(*id)) << " was left";
+    if (left != nullptr) RegCloseKey(left);
+  }
+  HKEY trayProgId = nullptr;
+  EXPECT_NE(RegOpenKeyExW(HKEY_CLASSES_ROOT, pellix::kTrayProgId, 0, KEY_READ, &trayProgId), ERROR_SUCCESS)
+      << "Pellix.kvnPellix was left";
+  if (trayProgId != nullptr) RegCloseKey(trayProgId);
+  EXPECT_FALSE(ClassesValue(blocked).has_value()) << "the blocked key's value was left";
+  CLSID found = {};
+  EXPECT_NE(CLSIDFromProgID(pellix::kTrayProgId, &found), S_OK);
+}
+
 using PellixTrayByProgId = PellixRegistered;
 
 TEST_F(PellixTrayByProgId, AClickOnTheIconReachesTheHostAndRemoveTakesTheIconAway) {
@@ -523,6 +566,69 @@ TEST(PellixTrayWithoutRegistration, TheIconComesBackWhenTheShellAnnouncesARestar
   ASSERT_EQ(host->Call(tray::kAddToTray), S_OK);  // after the announcement, in the host's queue
   EXPECT_TRUE(WaitForOneIcon(kPellixWindowIconColour).has_value());
   EXPECT_EQ(host->Call(tray::kRemoveFromTray), S_OK);
+  EXPECT_TRUE(WaitForNoIcon(kPellixWindowIconColour));
+}
+
+// The shell's record for the control's icon, as another program gives it.
+NOTIFYICONDATAW ShellRecordOf(HWND control) {
+  NOTIFYICONDATAW record = {};
+  record.cbSize = sizeof record;
+  record.hWnd = control;
+  record.uID = 0;
+  return record;
+}
+
+TEST(PellixTrayWithoutRegistration, AnUpdateAddsTheIconAgainWhenTheShellHasLostIt) {
+  auto host = PellixHost::Start(L"noreg");
+  ASSERT_NE(host, nullptr);
+  ASSERT_EQ(host->Send(kPellixCreate), S_OK);
+  ASSERT_EQ(host->SendText(kPellixPutToolTip, L"Lost"), S_OK);
+  ASSERT_EQ(host->Call(tray::kAddToTray), S_OK);
+  ASSERT_TRUE(WaitForOneIcon(kPellixWindowIconColour).has_value());
+  const HWND control = TrayControlWindow(*host);
+  ASSERT_NE(control, nullptr);
+
+  // The shell forgets the icon without announcing a restart: the modify of
+  // the update is refused, and the icon is added instead.
+  NOTIFYICONDATAW forget = ShellRecordOf(control);
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &forget));
+  ASSERT_TRUE(WaitForNoIcon(kPellixWindowIconColour));
+  ASSERT_EQ(host->SendText(kPellixPutToolTip, L"Found again"), S_OK);
+  ASSERT_EQ(host->Call(tray::kUpdateTray), S_OK);
+  const std::optional<POINT> icon = WaitForOneIcon(kPellixWindowIconColour);
+  ASSERT_TRUE(icon.has_value()) << "the update did not bring the icon back";
+  EXPECT_EQ(ToolTipAt(*icon), L"Found again");
+  EXPECT_TRUE(MovePointer({icon->x - 300, icon->y - 300}));
+  ASSERT_EQ(host->Call(tray::kRemoveFromTray), S_OK);
+  EXPECT_TRUE(WaitForNoIcon(kPellixWindowIconColour));
+}
+
+TEST(PellixTrayWithoutRegistration, AnAddTheShellRefusesIsTriedAgain) {
+  auto host = PellixHost::Start(L"noreg");
+  ASSERT_NE(host, nullptr);
+  ASSERT_EQ(host->Send(kPellixCreate), S_OK);
+  ASSERT_EQ(host->SendText(kPellixPutToolTip, L"Tried again"), S_OK);
+  const HWND control = TrayControlWindow(*host);
+  ASSERT_NE(control, nullptr);
+
+  // The shell refuses an add for an icon it already has: another program
+  // takes the control's place first, with no picture and no callback.
+  NOTIFYICONDATAW occupant = ShellRecordOf(control);
+  occupant.uFlags = NIF_TIP;
+  wcscpy(occupant.szTip, L"occupant");
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &occupant));
+  ASSERT_EQ(host->Call(tray::kAddToTray), S_OK);
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &occupant));
+
+  // Within the retry's two seconds the control's own add is taken.
+  const std::optional<POINT> icon = WaitForOneIcon(kPellixWindowIconColour);
+  ASSERT_TRUE(icon.has_value()) << "the refused add was not tried again";
+  EXPECT_EQ(ToolTipAt(*icon), L"Tried again");
+  ClickTrayIcon(*host, {icon->x - 2, icon->y});
+  EXPECT_THAT(host->RecordsBesidesMoves(tray::kMouseMove, 512),
+              ElementsAre(TrayMove(kLeftDown), TrayClick(kLeftDown), TrayMove(kLeftUp), TrayClick(kLeftUp)));
+  EXPECT_TRUE(MovePointer({icon->x - 300, icon->y - 300}));
+  ASSERT_EQ(host->Call(tray::kRemoveFromTray), S_OK);
   EXPECT_TRUE(WaitForNoIcon(kPellixWindowIconColour));
 }
 
@@ -736,6 +842,91 @@ TEST(PellixNavLink, AnEmptyLinkIgnoresClicks) {
   ASSERT_EQ(host->SendText(kPellixPutHyperLink, L""), S_OK);
   EXPECT_THAT(ClickLink(*host, label, {12, 5}), ElementsAre(LinkRecord(link::kMouseDown, 1, Twips(12), Twips(5)),
                                                             LinkRecord(link::kMouseUp, 1, Twips(12), Twips(5))));
+}
+
+// The visible window of a class and caption that belongs to the host.
+HWND HostWindowOf(const PellixHost& host, const wchar_t* windowClass, const wchar_t* caption) {
+  HWND window = nullptr;
+  while ((window = FindWindowExW(nullptr, window, windowClass, caption)) != nullptr) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == host.processId() && IsWindowVisible(window)) return window;
+  }
+  return nullptr;
+}
+
+POINT CentreOf(HWND window) {
+  RECT rect = {};
+  GetWindowRect(window, &rect);
+  return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+// A left click at a point, after which the host must have `record`.
+bool ClickFor(const PellixHost& host, POINT point, const HostRecord& record) {
+  return MovePointer(point) && PressButton(MouseButton::kLeft) && ReleaseButton(MouseButton::kLeft) &&
+         host.WaitForRecord(record);
+}
+
+// The host answers the label's MouseDown with a menu or a message box,
+// which takes the mouse: the label never sees the button's release. The
+// user ends the menu or box, passes over the label and clicks the host's
+// own OK button, which must get the click: the label must not hold on to
+// the mouse.
+TEST(PellixNavLink, AMenuOrBoxOpenedOnMouseDownLeavesTheMouseFree) {
+  struct Case {
+    PellixReaction reaction;
+    const wchar_t* windowClass;
+    const wchar_t* caption;
+    LONG answer;
+  };
+  for (const Case& c : {Case{kPellixReactMessageBox, L"#32770", kPellixQuestionCaption, IDOK},
+                        Case{kPellixReactMenu, L"#32768", nullptr, 0}}) {
+    SCOPED_TRACE(c.reaction == kPellixReactMenu ? "a menu" : "a message box");
+    auto host = PellixHost::Start(L"noreg");
+    ASSERT_NE(host, nullptr);
+    ASSERT_EQ(host->Send(kPellixCreate), S_OK);
+    const auto label = reinterpret_cast<HWND>(host->Send(kPellixLinkWindow));
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(host->SendText(kPellixPutCaption, L"Ask first"), S_OK);
+    ASSERT_EQ(host->SendText(kPellixPutHyperLink, L""), S_OK);
+    ASSERT_EQ(host->Send(kPellixReactToMouseDown, c.reaction), S_OK);
+    RECT rect = {};
+    GetWindowRect(label, &rect);
+
+    ASSERT_TRUE(MovePointer({rect.left + 5, rect.top + 4}));
+    ASSERT_TRUE(PressButton(MouseButton::kLeft));
+    HWND opened = nullptr;
+    const bool shown = WaitUntil([&] { return (opened = HostWindowOf(*host, c.windowClass, c.caption)) != nullptr; });
+    EXPECT_TRUE(ReleaseButton(MouseButton::kLeft));
+    ASSERT_TRUE(shown) << "the host's handler showed nothing";
+    // The user ends it: OK in the box, a click beside the menu.
+    const POINT end = c.reaction == kPellixReactMenu ? POINT{kPellixHostRect.left + 200, kPellixHostRect.bottom - 20}
+                                                     : CentreOf(GetDlgItem(opened, IDOK));
+    const HostRecord returned = {kPellixReactionReturned, c.answer, 0, 0, 0};
+    if (!ClickFor(*host, end, returned)) {
+      ADD_FAILURE() << "the click did not end the menu or box";
+      if (c.reaction == kPellixReactMenu) {
+        PostMessageW(opened, WM_KEYDOWN, VK_ESCAPE, 0);
+      } else {
+        PostMessageW(GetDlgItem(opened, IDOK), BM_CLICK, 0, 0);
+      }
+      ASSERT_TRUE(host->WaitForRecord(returned));
+    }
+
+    // On the way to OK the pointer passes over the label.
+    const HostRecord over = LinkRecord(link::kMouseMove, 0, Twips(20), Twips(6));
+    ASSERT_TRUE(MovePointer({rect.left + 20, rect.top + 6}));
+    ASSERT_TRUE(host->WaitForRecord(over));
+    const HWND ok = GetDlgItem(host->window(), kPellixOkButton);
+    ASSERT_NE(ok, nullptr);
+    const POINT okCentre = CentreOf(ok);
+    const HostRecord clicked = {kPellixOkClicked, 0, 0, 0, 0};
+    EXPECT_TRUE(ClickFor(*host, okCentre, clicked)) << "the host's OK did not get the click";
+    EXPECT_THAT(host->RecordsBesidesMoves(link::kMouseMove, -1),
+                ElementsAre(LinkRecord(link::kMouseDown, 1, Twips(5), Twips(4)), returned, clicked));
+    // Clear of the next case's clicks.
+    EXPECT_TRUE(MovePointer({okCentre.x, okCentre.y - 200}));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "navlink.h"
@@ -99,6 +100,117 @@ TEST(PellixLinkMouse, MovesCarryTheHeldButtonsAndEveryEventTheShiftKeys) {
   EXPECT_THAT(mouse.Translate({m::kLeftDown, k::kLeft | k::kControl, true, 0, 0, true}),
               ElementsAre(LinkEvent{kMouseDown, 1, 6, 0, 0}));
   EXPECT_THAT(mouse.Translate(At(0x20A, 0, 0)), IsEmpty()) << "the wheel";
+}
+
+// A handler opened a menu or a message box on a press, which took the
+// mouse: the release never comes to the label.
+TEST(PellixLinkMouse, LosingTheCaptureForgetsEveryButtonHeld) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint32_t> presses;
+  };
+  const Case cases[] = {
+      {"left", {m::kLeftDown}},
+      {"left double-click", {m::kLeftDown, m::kLeftUp, m::kLeftDoubleClick}},
+      {"right", {m::kRightDown}},
+      {"middle", {m::kMiddleDoubleClick}},
+      {"all three", {m::kLeftDown, m::kRightDown, m::kMiddleDown}},
+  };
+  for (const Case& c : cases) {
+    LinkMouse mouse(15.0f);
+    for (const std::uint32_t press : c.presses) mouse.Translate(At(press, 2, 2));
+    ASSERT_TRUE(mouse.Pressed()) << c.what;
+    mouse.CaptureLost();
+    EXPECT_FALSE(mouse.Pressed()) << c.what;
+    // The pointer comes back over the label with no button down: the
+    // label must not take the mouse again.
+    EXPECT_THAT(mouse.Translate(At(m::kMove, 4, 1)), ElementsAre(LinkEvent{kMouseMove, 0, 0, 60, 15})) << c.what;
+    EXPECT_FALSE(mouse.Pressed()) << c.what;
+  }
+}
+
+TEST(PellixLinkMouse, APressWhoseCaptureWasLostNeverBecomesAClick) {
+  LinkMouse mouse(15.0f);
+  mouse.Translate(At(m::kLeftDown, 1, 1));
+  mouse.CaptureLost();
+  // A release on the label without a press after the loss: no Click.
+  EXPECT_THAT(mouse.Translate(At(m::kLeftUp, 1, 1)), ElementsAre(LinkEvent{kMouseUp, 1, 0, 15, 15}));
+  EXPECT_FALSE(mouse.Pressed());
+  // The next whole click is one.
+  EXPECT_THAT(mouse.Translate(At(m::kLeftDown, 2, 1)), ElementsAre(LinkEvent{kMouseDown, 1, 0, 30, 15}));
+  EXPECT_TRUE(mouse.Pressed());
+  EXPECT_THAT(mouse.Translate(At(m::kLeftUp, 2, 1)), ElementsAre(LinkEvent{kMouseUp, 1, 0, 30, 15}, LinkEvent{kClick}));
+}
+
+TEST(PellixLinkMouse, LosingTheCaptureWithNothingHeldChangesNothing) {
+  LinkMouse mouse(15.0f);
+  mouse.CaptureLost();
+  EXPECT_FALSE(mouse.Pressed());
+  EXPECT_THAT(mouse.Translate(At(m::kLeftDown, 0, 0)), ElementsAre(LinkEvent{kMouseDown, 1, 0, 0, 0}));
+  EXPECT_THAT(mouse.Translate(At(m::kLeftUp, 0, 0)), ElementsAre(LinkEvent{kMouseUp, 1, 0, 0, 0}, LinkEvent{kClick}));
+}
+
+// Records what goes out; the label goes when the call named `dieIn` is made.
+class RecordingOutlet final : public LinkOutlet {
+ public:
+  explicit RecordingOutlet(std::string dieIn = "") : dieIn_(std::move(dieIn)) {}
+  std::vector<std::string> calls;
+
+  bool Alive() const override { return alive_; }
+  void Open(std::u16string_view hyperLink) override {
+    Record("open " + std::string(hyperLink.begin(), hyperLink.end()));
+  }
+  void Raise(const LinkEvent& event) override {
+    static const char* const names[] = {"MouseDown", "MouseMove", "MouseUp", "Click", "DblClick"};
+    Record(names[static_cast<int>(event.kind)]);
+  }
+
+ private:
+  void Record(const std::string& call) {
+    EXPECT_TRUE(alive_) << call << " after the label went";
+    calls.push_back(call);
+    if (call == dieIn_) alive_ = false;
+  }
+  std::string dieIn_;
+  bool alive_ = true;
+};
+
+TEST(PellixLinkDelivery, AClickOpensTheLinkBetweenMouseUpAndClick) {
+  const LinkEvent events[] = {{kMouseUp, 1}, {kClick}};
+  RecordingOutlet outlet;
+  DeliverLinkEvents(events, u"http://", outlet);
+  EXPECT_THAT(outlet.calls, ElementsAre("MouseUp", "open http://", "Click"));
+}
+
+TEST(PellixLinkDelivery, NothingGoesOutOnceTheLabelIsGone) {
+  struct Case {
+    const char* dieIn;
+    std::vector<std::string> calls;
+  };
+  const LinkEvent click[] = {{kMouseUp, 1}, {kClick}};
+  const Case cases[] = {
+      // The shell ran a message loop in which the host let go of the control.
+      {"open x.html", {"MouseUp", "open x.html"}},
+      // MouseUp's handler let go of it: the link is not opened either.
+      {"MouseUp", {"MouseUp"}},
+      {"", {"MouseUp", "open x.html", "Click"}},
+  };
+  for (const Case& c : cases) {
+    RecordingOutlet outlet(c.dieIn);
+    DeliverLinkEvents(click, u"x.html", outlet);
+    EXPECT_EQ(outlet.calls, c.calls) << c.dieIn;
+  }
+  const LinkEvent doubleClick[] = {{kDblClick}, {kMouseUp, 1}};
+  RecordingOutlet outlet("DblClick");
+  DeliverLinkEvents(doubleClick, u"x.html", outlet);
+  EXPECT_THAT(outlet.calls, ElementsAre("DblClick"));
+}
+
+TEST(PellixLinkDelivery, AnEmptyLinkIsNotOpenedAndRaisesNoClick) {
+  const LinkEvent events[] = {{kMouseUp, 1}, {kClick}};
+  RecordingOutlet outlet;
+  DeliverLinkEvents(events, u"", outlet);
+  EXPECT_THAT(outlet.calls, ElementsAre("MouseUp"));
 }
 
 }  // namespace

@@ -210,7 +210,7 @@ class FakeMapping : public SharedMapping {
 class FakeProcedure : public WindowProcedure {
  public:
   explicit FakeProcedure(EventLog& log) : log_(log) {}
-  bool Install() override {
+  bool Install(MainWindowMessages&) override {
     log_.events.push_back("install procedure");
     return succeeds;
   }

@@ -1,0 +1,249 @@
+#include "forms/options_window_win32.h"
+
+#include <windowsx.h>
+
+#include "forms/main_window_ids.h"
+#include "forms/ui_win32.h"
+
+namespace drovana::win32 {
+
+namespace {
+
+constexpr UINT_PTR kRefreshTimer = 1;
+// About once per screen refresh: a list that follows every mouse event
+// would cost the mouse path more than everything else it does.
+constexpr UINT kRefreshMilliseconds = 16;
+
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+int StateId(int button) { return kLeftStateId + button; }
+
+}  // namespace
+
+OptionsForm::OptionsForm(HINSTANCE instance, HookSwitch& hook, std::function<void(bool)> enable)
+    : instance_(instance), hook_(hook), enable_(std::move(enable)) {
+  WNDCLASSA windowClass = {};
+  windowClass.lpfnWndProc = WindowProc;
+  windowClass.hInstance = instance_;
+  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = kOptionsWindowClass;
+  RegisterClassA(&windowClass);
+}
+
+OptionsForm::~OptionsForm() { Unload(); }
+
+void OptionsForm::Clear() {
+  Noted();
+  trace_.Clear();
+}
+
+void OptionsForm::Add(const TraceLine& line) {
+  Noted();
+  trace_.Add(line);
+}
+
+void OptionsForm::ShowCoordinates(std::int32_t x, std::int32_t y) {
+  Noted();
+  x_ = x;
+  y_ = y;
+  coordinates_ = true;
+}
+
+void OptionsForm::ShowButton(MouseButton button, bool down) {
+  Noted();
+  buttons_[static_cast<std::size_t>(button)] = down;
+}
+
+void OptionsForm::Create() {
+  if (settings_ == nullptr || timer_ == nullptr) return;
+  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+  RECT frame = {0, 0, 420, 452};
+  AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT);
+  window_ = CreateWindowExA(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kOptionsWindowClass, kOptionsWindowCaption,
+                            style, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
+                            nullptr, nullptr, instance_, this);
+  if (window_ == nullptr) return;
+  const HWND w = window_;
+  CreateControl(w, "BUTTON", "Behavioural Settings", BS_GROUPBOX, 8, 6, 404, 138, 0);
+  const struct {
+    const char* label;
+    int id;
+  } rows[] = {
+      {"Orientation Correction (radians) ", kOrientationBoxId},
+      {"Angle Tolerance (radians) ", kAngleToleranceBoxId},
+      {"Minimum Action Length (pixels) ", kMinActionLengthBoxId},
+      {"Action Timeout (milliseconds) ", kTimeoutBoxId},
+  };
+  int y = 28;
+  for (const auto& row : rows) {
+    CreateControl(w, "STATIC", row.label, SS_LEFT, 20, y + 3, 260, 18, 0);
+    CreateControl(w, "EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL, 290, y, 110, 22, row.id, WS_EX_CLIENTEDGE);
+    y += 28;
+  }
+  CreateControl(w, "BUTTON", "Enable Drovana", WS_TABSTOP | BS_AUTOCHECKBOX, 16, 150, 200, 20, kEnableCheckId);
+  CreateControl(w, "BUTTON", "Debug Information", BS_GROUPBOX, 8, 174, 404, 232, 0);
+  CreateControl(w, "LISTBOX", "", WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL, 18, 194, 384, 168, kDebugListId,
+                WS_EX_CLIENTEDGE);
+  for (int button = 0; button < 3; ++button) {
+    CreateControl(w, "STATIC", "", SS_NOTIFY, 18 + 30 * button, 372, 22, 22, StateId(button), WS_EX_STATICEDGE);
+  }
+  CreateControl(w, "STATIC", "", SS_LEFT, 120, 376, 280, 18, kCoordsLabelId);
+  CreateControl(w, "BUTTON", "Apply", WS_TABSTOP | BS_PUSHBUTTON, 170, 416, 76, 26, kApplyButtonId);
+  CreateControl(w, "BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 252, 416, 76, 26, IDOK);
+  CreateControl(w, "BUTTON", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, 334, 416, 76, 26, IDCANCEL);
+
+  model_ = std::make_unique<OptionsWindow>(*settings_, *timer_);
+  ShowTexts(model_->Form_Load());
+  CheckDlgButton(w, kEnableCheckId, BST_CHECKED);
+  shown_ = ~std::uint64_t{0};
+}
+
+void OptionsForm::ShowTexts(const OptionTexts& texts) {
+  // Setting a box runs its change handler, which makes the pending value
+  // the one shown; that is what the model has already.
+  loading_ = true;
+  SetText(GetDlgItem(window_, kOrientationBoxId), texts.orientation);
+  SetText(GetDlgItem(window_, kAngleToleranceBoxId), texts.angleTolerance);
+  SetText(GetDlgItem(window_, kMinActionLengthBoxId), texts.minActionLength);
+  SetText(GetDlgItem(window_, kTimeoutBoxId), texts.timeout);
+  loading_ = false;
+}
+
+void OptionsForm::ShowHookState() {
+  // A pattern may have switched recognition off while the window was away.
+  CheckDlgButton(window_, kEnableCheckId, hook_.IsInstalled() ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void OptionsForm::Refresh() {
+  if (window_ == nullptr || !IsWindowVisible(window_) || shown_ == written_) return;
+  shown_ = written_;
+  const HWND list = GetDlgItem(window_, kDebugListId);
+  SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+  SendMessageA(list, LB_RESETCONTENT, 0, 0);
+  for (const TraceLine& line : trace_.Lines()) {
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(FormatTraceLine(line).c_str()));
+  }
+  SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list, nullptr, TRUE);
+  if (coordinates_) SetText(GetDlgItem(window_, kCoordsLabelId), FormatCoordinates(x_, y_));
+  for (int button = 0; button < 3; ++button) {
+    const auto index = static_cast<std::size_t>(button);
+    if (shownButtons_[index] == buttons_[index]) continue;
+    shownButtons_[index] = buttons_[index];
+    InvalidateRect(GetDlgItem(window_, StateId(button)), nullptr, TRUE);
+  }
+}
+
+void OptionsForm::ShowModal(HWND owner) {
+  if (window_ == nullptr) Create();
+  if (window_ == nullptr) return;
+  ShowTexts(model_->Form_Load());
+  ShowHookState();
+  RECT ownerRect = {};
+  RECT own = {};
+  GetWindowRect(owner, &ownerRect);
+  GetWindowRect(window_, &own);
+  SetWindowPos(window_, nullptr, ownerRect.left + 24, ownerRect.top + 24, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EnableWindow(owner, FALSE);
+  closed_ = false;
+  ShowWindow(window_, SW_SHOW);
+  SetForegroundWindow(window_);
+  SetTimer(window_, kRefreshTimer, kRefreshMilliseconds, nullptr);
+  Refresh();
+  // The window's own loop: the program goes on handling mouse events and
+  // requests meanwhile, as under any modal window.
+  MSG message;
+  while (!closed_ && window_ != nullptr) {
+    const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+    if (got <= 0) {
+      PostQuitMessage(static_cast<int>(message.wParam));
+      break;
+    }
+    if (window_ != nullptr && IsDialogMessageA(window_, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  EnableWindow(owner, TRUE);
+  if (IsWindowVisible(owner)) SetForegroundWindow(owner);
+}
+
+void OptionsForm::Unload() {
+  if (window_ == nullptr) return;
+  const HWND window = window_;
+  window_ = nullptr;
+  closed_ = true;
+  model_.reset();
+  DestroyWindow(window);
+}
+
+void OptionsForm::OnCommand(int id, int code) {
+  if (window_ == nullptr || model_ == nullptr) return;
+  if (code == EN_CHANGE && !loading_) {
+    const std::string text = TextOf(GetDlgItem(window_, id));
+    if (id == kOrientationBoxId) model_->txtOrientation_Change(text);
+    if (id == kAngleToleranceBoxId) model_->txtAngleTolerance_Change(text);
+    if (id == kMinActionLengthBoxId) model_->txtMinActionLength_Change(text);
+    if (id == kTimeoutBoxId) model_->txtTimeout_Change(text);
+    return;
+  }
+  if (code != BN_CLICKED) return;
+  switch (id) {
+    case kEnableCheckId:
+      enable_(IsDlgButtonChecked(window_, kEnableCheckId) == BST_CHECKED);
+      if (window_ != nullptr) ShowHookState();
+      break;
+    case kApplyButtonId:
+      ShowTexts(model_->cmdApply_Click());
+      break;
+    case IDOK:
+      model_->cmdApply_Click();
+      Unload();
+      break;
+    case IDCANCEL:
+      Unload();
+      break;
+    default:
+      break;
+  }
+}
+
+LRESULT OptionsForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      Guarded([&] { OnCommand(LOWORD(wParam), HIWORD(wParam)); });
+      return 0;
+    case WM_TIMER:
+      if (wParam == kRefreshTimer) Guarded([&] { Refresh(); });
+      return 0;
+    case WM_CTLCOLORSTATIC: {
+      const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+      if (id >= kLeftStateId && id <= kRightStateId) {
+        static const HBRUSH green = CreateSolidBrush(kGreen);
+        static const HBRUSH red = CreateSolidBrush(kRed);
+        return reinterpret_cast<LRESULT>(shownButtons_[static_cast<std::size_t>(id - kLeftStateId)] ? green : red);
+      }
+      break;
+    }
+    case WM_CLOSE:
+      Unload();  // the close box is Cancel
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcA(window_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK OptionsForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* form = static_cast<OptionsForm*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+  }
+  auto* form = reinterpret_cast<OptionsForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (form == nullptr || form->window_ != window) return DefWindowProcA(window, message, wParam, lParam);
+  return form->Handle(message, wParam, lParam);
+}
+
+}  // namespace drovana::win32

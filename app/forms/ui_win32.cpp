@@ -1,0 +1,36 @@
+#include "forms/ui_win32.h"
+
+namespace drovana::win32 {
+
+HFONT VerdanaFont() {
+  static const HFONT font = [] {
+    LOGFONTA description = {};
+    // 8 points at the 96 pixels per inch the program works in.
+    description.lfHeight = -MulDiv(8, 96, 72);
+    description.lfWeight = FW_NORMAL;
+    description.lfCharSet = DEFAULT_CHARSET;
+    description.lfQuality = DEFAULT_QUALITY;
+    lstrcpynA(description.lfFaceName, "Verdana", LF_FACESIZE);
+    return CreateFontIndirectA(&description);
+  }();
+  return font;
+}
+
+HWND CreateControl(HWND parent, const char* className, std::string_view text, DWORD style, int x, int y, int width,
+                   int height, int id, DWORD exStyle) {
+  const HWND control = CreateWindowExA(exStyle, className, std::string(text).c_str(), WS_CHILD | WS_VISIBLE | style, x,
+                                       y, width, height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                       reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(parent, GWLP_HINSTANCE)), nullptr);
+  if (control != nullptr) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(VerdanaFont()), FALSE);
+  return control;
+}
+
+std::string TextOf(HWND window) {
+  std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+void SetText(HWND window, std::string_view text) { SetWindowTextA(window, std::string(text).c_str()); }
+
+}  // namespace drovana::win32
