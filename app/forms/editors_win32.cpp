@@ -237,6 +237,38 @@ class OpenDialog : public FileDialog {
   HWND dialog_ = nullptr;
 };
 
+// The editor's message boxes. They are the program's, owned by the main
+// window; the editor takes no clicks while one is open, so that a second
+// OK cannot open a second box or a Cancel end the editor under it.
+class EditorMessages : public MessageBoxes {
+ public:
+  explicit EditorMessages(MessageBoxes& boxes) : boxes_(boxes) {}
+  void Attach(HWND dialog) { dialog_ = dialog; }
+
+  MessageAnswer Show(std::string_view text, MessageIcon icon, MessageButtons buttons) override {
+    struct Disabled {
+      explicit Disabled(HWND window) : window_(window != nullptr && IsWindowEnabled(window) ? window : nullptr) {
+        if (window_ != nullptr) EnableWindow(window_, FALSE);
+      }
+      Disabled(const Disabled&) = delete;
+      Disabled& operator=(const Disabled&) = delete;
+      ~Disabled() {
+        if (window_ == nullptr) return;
+        EnableWindow(window_, TRUE);
+        // The box gave the activation back to its owner, which the editor
+        // keeps disabled.
+        SetActiveWindow(window_);
+      }
+      HWND window_;
+    } disabled(dialog_);
+    return boxes_.Show(text, icon, buttons);
+  }
+
+ private:
+  MessageBoxes& boxes_;
+  HWND dialog_ = nullptr;
+};
+
 std::string ControlText(HWND control) {
   const int length = GetWindowTextLengthA(control);
   std::string text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
@@ -391,9 +423,10 @@ constexpr int kRowStep = kRowHeight + 6;
 class PatternDialog : public EditorDialog {
  public:
   PatternDialog(Library& library, MessageBoxes& messages, Common& common)
-      : model_(library, messages, window_, files_, common.canvas, common.timer) {}
+      : messages_(messages), model_(library, messages_, window_, files_, common.canvas, common.timer) {}
 
   void Attach(HWND dialog) override {
+    messages_.Attach(dialog);
     window_.Attach(dialog);
     files_.Attach(dialog);
   }
@@ -435,6 +468,7 @@ class PatternDialog : public EditorDialog {
   bool Echoing() const override { return window_.echoing(); }
 
  private:
+  EditorMessages messages_;
   PatternWindow window_;
   OpenDialog files_;
   PatternEditor model_;
@@ -443,9 +477,12 @@ class PatternDialog : public EditorDialog {
 class GroupDialog : public EditorDialog {
  public:
   GroupDialog(Library& library, MessageBoxes& messages, Common& common)
-      : model_(library, messages, window_, common.canvas, common.timer) {}
+      : messages_(messages), model_(library, messages_, window_, common.canvas, common.timer) {}
 
-  void Attach(HWND dialog) override { window_.Attach(dialog); }
+  void Attach(HWND dialog) override {
+    messages_.Attach(dialog);
+    window_.Attach(dialog);
+  }
 
   int MakeSettings(HWND dialog, Common&) override {
     const int bottom = kFirstRowTop + 2 * kRowStep + 4;
@@ -475,6 +512,7 @@ class GroupDialog : public EditorDialog {
   bool Echoing() const override { return window_.echoing(); }
 
  private:
+  EditorMessages messages_;
   GroupWindow window_;
   GroupEditor model_;
 };
