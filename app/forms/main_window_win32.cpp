@@ -129,8 +129,8 @@ class TreeAdapter : public TreeView {
   }
 
   std::string SelectedKey() override {
-    const auto item =
-        reinterpret_cast<HTREEITEM>(SendMessageA(tree_, TVM_GETNEXTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(nullptr)));
+    const auto item = reinterpret_cast<HTREEITEM>(
+        SendMessageA(tree_, TVM_GETNEXTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(nullptr)));
     if (item == nullptr) return {};
     TVITEMA data = {};
     data.mask = TVIF_PARAM;
@@ -288,16 +288,16 @@ bool MainForm::CreateWindows() {
   const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
   RECT frame = {0, 0, 440, 460};
   AdjustWindowRectEx(&frame, style, FALSE, WS_EX_CONTROLPARENT);
-  window_ = CreateWindowExA(WS_EX_CONTROLPARENT, kMainWindowClass, kMainWindowCaption, style, CW_USEDEFAULT,
-                            CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                            instance_, this);
+  window_ =
+      CreateWindowExA(WS_EX_CONTROLPARENT, kMainWindowClass, kMainWindowCaption, style, CW_USEDEFAULT, CW_USEDEFAULT,
+                      frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance_, this);
   if (window_ == nullptr) return false;
 
   // mainToolbar: seven positions, two of them separators, each button's
   // command its position past kToolbarCommandBase.
   toolbar_ = CreateWindowExA(0, TOOLBARCLASSNAMEA, "",
-                             WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_TOP | CCS_NODIVIDER, 0, 0,
-                             0, 0, window_, reinterpret_cast<HMENU>(kToolbarId), instance_, nullptr);
+                             WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_TOP | CCS_NODIVIDER, 0, 0, 0,
+                             0, window_, reinterpret_cast<HMENU>(kToolbarId), instance_, nullptr);
   SendMessageA(toolbar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   SendMessageA(toolbar_, WM_SETFONT, reinterpret_cast<WPARAM>(VerdanaFont()), FALSE);
   pictures_ = MakeToolbarPictures(24);
@@ -307,7 +307,7 @@ bool MainForm::CreateWindows() {
     int picture;
   };
   const Position positions[] = {{"Add Group", kAddGroupImg}, {"Add Pattern", kAddPatternImg}, {nullptr, 0},
-                                {"Edit", kEditImg},          {"Remove", kRemoveImg},         {nullptr, 0},
+                                {"Edit", kEditImg},          {"Remove", kRemoveImg},          {nullptr, 0},
                                 {"Options", kOptionsImg}};
   std::vector<TBBUTTON> buttons;
   for (int i = 0; i < 7; ++i) {
@@ -327,8 +327,8 @@ bool MainForm::CreateWindows() {
   SendMessageA(toolbar_, TB_AUTOSIZE, 0, 0);
   toolbar_view_.SetWindow(toolbar_);
 
-  combo_ = CreateControl(window_, WC_COMBOBOXA, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 0, 0, 200,
-                         kViewComboId);
+  combo_ =
+      CreateControl(window_, WC_COMBOBOXA, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, 0, 0, 200, kViewComboId);
   SendMessageA(combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Internal Patterns"));
   SendMessageA(combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("External Patterns"));
   tree_ = CreateControl(window_, WC_TREEVIEWA, "",

@@ -71,10 +71,10 @@ class OptionsForm : public DebugTrace, public InputPanel {
   TraceBuffer trace_;
   std::int32_t x_ = 0;
   std::int32_t y_ = 0;
-  bool coordinates_ = false;                    // any position noted yet
-  std::array<bool, 3> buttons_{};               // down, by MouseButton
-  std::uint64_t written_ = 0;                   // notes so far
-  std::uint64_t shown_ = ~std::uint64_t{0};     // notes the window shows
+  bool coordinates_ = false;                 // any position noted yet
+  std::array<bool, 3> buttons_{};            // down, by MouseButton
+  std::uint64_t written_ = 0;                // notes so far
+  std::uint64_t shown_ = ~std::uint64_t{0};  // notes the window shows
   std::array<bool, 3> shownButtons_{};
 
   HWND window_ = nullptr;

@@ -108,23 +108,6 @@ bool SharedMemory::Map() {
 
 std::span<const std::uint8_t> SharedMemory::Bytes() { return {view_, view_ != nullptr ? size_ : 0}; }
 
-void WindowTimer::Restart() {
-  // SetTimer on a running timer starts its interval anew.
-  if (interval_ == 0) return;  // an interval of 0 never fires
-  SetTimer(window_, kTimerId, interval_, nullptr);
-  running_ = true;
-}
-
-void WindowTimer::Stop() {
-  if (running_) KillTimer(window_, kTimerId);
-  running_ = false;
-}
-
-void WindowTimer::SetInterval(std::int32_t milliseconds) {
-  interval_ = milliseconds > 0 ? static_cast<UINT>(milliseconds) : 0;
-  if (running_) Restart();
-}
-
 void WindowSystemTimer::Arm(std::int32_t milliseconds) {
   // SetTimer on a running timer starts its interval anew.
   SetTimer(window_, kTimerId, static_cast<UINT>(milliseconds), nullptr);

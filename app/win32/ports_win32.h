@@ -68,22 +68,6 @@ class SharedMemory : public SharedView, public SharedMapping {
   std::size_t size_ = 0;
 };
 
-// The gesture timer as a window timer: WM_TIMER with kTimerId reaches the
-// window, whose procedure calls theTimer_Timer.
-class WindowTimer : public GestureTimer {
- public:
-  static constexpr UINT_PTR kTimerId = 1;
-  explicit WindowTimer(HWND window) : window_(window) {}
-  void Restart() override;
-  void Stop() override;
-  void SetInterval(std::int32_t milliseconds) override;
-
- private:
-  HWND window_;
-  UINT interval_ = 0;
-  bool running_ = false;
-};
-
 // The system timer behind the gesture time-out: WM_TIMER with kTimerId
 // reaches the window.
 class WindowSystemTimer : public SystemTimer {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <ostream>
+#include <sstream>
 
 namespace drovana::e2e {
 
@@ -13,6 +15,74 @@ std::wstring ProgramDirectory() {
   const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
   std::wstring directory(path, length);
   return directory.substr(0, directory.find_last_of(L'\\') + 1);
+}
+
+std::string ReadFile(const std::wstring& path) {
+  std::ifstream in(path.c_str(), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::wstring& path, std::string_view bytes) {
+  std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+DWORD RunToEnd(const std::wstring& commandLine) {
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  std::wstring line = commandLine;
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    return ~DWORD{0};
+  }
+  DWORD exitCode = ~DWORD{0};
+  if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &exitCode);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return exitCode;
+}
+
+Process::Process(const std::wstring& commandLine, const std::wstring& directory) {
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  std::wstring line = commandLine;
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      directory.empty() ? nullptr : directory.c_str(), &startup, &process_)) {
+    ADD_FAILURE() << "cannot start a program, error " << GetLastError();
+    process_ = {};
+  }
+}
+
+Process::~Process() {
+  if (!Started()) return;
+  if (!Ended()) {
+    TerminateProcess(process_.hProcess, 9);
+    WaitForSingleObject(process_.hProcess, kWaitMilliseconds);
+  }
+  CloseHandle(process_.hThread);
+  CloseHandle(process_.hProcess);
+}
+
+std::optional<DWORD> Process::WaitForEnd(DWORD milliseconds) {
+  if (!Started() || WaitForSingleObject(process_.hProcess, milliseconds) != WAIT_OBJECT_0) return std::nullopt;
+  DWORD code = 0;
+  GetExitCodeProcess(process_.hProcess, &code);
+  return code;
+}
+
+bool Process::Kill() {
+  return Started() && TerminateProcess(process_.hProcess, 9) &&
+         WaitForSingleObject(process_.hProcess, kWaitMilliseconds) == WAIT_OBJECT_0;
 }
 
 bool operator==(const ProbeRecord& a, const ProbeRecord& b) {
@@ -160,8 +230,9 @@ bool Xdotool(const std::string& arguments) {
     ADD_FAILURE() << "cannot start " << commandLine << ", error " << GetLastError();
     return false;
   }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  // No handles to close: for a Unix program Wine fills the record with
+  // whatever was on its stack, and closing those values closed handles of
+  // this process (once its standard output, silencing the test's report).
 
   std::string status;
   const bool ended = WaitUntil([&] {
@@ -200,6 +271,8 @@ bool PressButton(MouseButton button) { return Xdotool("mousedown " + std::to_str
 bool ReleaseButton(MouseButton button) { return Xdotool("mouseup " + std::to_string(static_cast<int>(button))); }
 
 bool TurnWheel() { return Xdotool("click " + std::to_string(4)); }
+
+bool PressKey(const std::string& name) { return Xdotool("key " + name); }
 
 bool Draw(POINT from, int dx, int dy, int steps) {
   for (int i = 1; i <= steps; ++i) {

@@ -6,7 +6,9 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "probe_protocol.h"
@@ -30,6 +32,35 @@ template <typename Condition>
 
 // The folder of the running test program, with a trailing backslash.
 std::wstring ProgramDirectory();
+
+// A file's bytes; empty when it is missing.
+std::string ReadFile(const std::wstring& path);
+void WriteFile(const std::wstring& path, std::string_view bytes);
+// The lines of a text, without their line ends (CR LF or LF).
+std::vector<std::string> Lines(const std::string& text);
+
+// Runs a program to its end; its exit code, or ~0 if it did not start or end.
+DWORD RunToEnd(const std::wstring& commandLine);
+
+// A program started by the test. The destructor ends it if it still runs.
+class Process {
+ public:
+  explicit Process(const std::wstring& commandLine, const std::wstring& directory = {});
+  ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  bool Started() const { return process_.hProcess != nullptr; }
+  DWORD Id() const { return process_.dwProcessId; }
+  bool Ended() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0; }
+  // Waits for the end; its exit code, or nothing after the deadline.
+  std::optional<DWORD> WaitForEnd(DWORD milliseconds = kWaitMilliseconds);
+  // Ends it as a crash would, and waits until it is gone.
+  [[nodiscard]] bool Kill();
+
+ private:
+  PROCESS_INFORMATION process_ = {};
+};
 
 bool operator==(const ProbeRecord& a, const ProbeRecord& b);
 void PrintTo(const ProbeRecord& record, std::ostream* out);
@@ -83,6 +114,8 @@ enum class MouseButton { kLeft = 1, kMiddle = 2, kRight = 3 };
 [[nodiscard]] bool PressButton(MouseButton button);
 [[nodiscard]] bool ReleaseButton(MouseButton button);
 [[nodiscard]] bool TurnWheel();  // one notch away from the user
+// A key pressed and released, by its X name ("Escape", "Return", "Down").
+[[nodiscard]] bool PressKey(const std::string& name);
 
 // Moves the pointer from `from` by (dx, dy) in `steps` equal moves.
 [[nodiscard]] bool Draw(POINT from, int dx, int dy, int steps);

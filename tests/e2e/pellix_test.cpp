@@ -19,6 +19,7 @@
 #include "members.h"
 #include "pellix_ids.h"
 #include "pellix_protocol.h"
+#include "screen.h"
 
 namespace drovana::e2e {
 
@@ -57,27 +58,6 @@ int DotsPerInch() {
 
 LONG Twips(LONG pixels) { return pixels * 1440 / DotsPerInch(); }
 
-std::string ReadFile(const std::wstring& path) {
-  std::ifstream in(path.c_str(), std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Runs a program to its end; its exit code, or ~0 if it did not start or end.
-DWORD RunToEnd(const std::wstring& commandLine) {
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  std::wstring line = commandLine;
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-    return ~DWORD{0};
-  }
-  DWORD exitCode = ~DWORD{0};
-  if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0) GetExitCodeProcess(process.hProcess, &exitCode);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return exitCode;
-}
-
 std::wstring LibraryPath() { return ProgramDirectory() + pellix::kLibraryFileName; }
 DWORD Regsvr32(const std::wstring& options) {
   return RunToEnd(L"regsvr32.exe " + options + L" \"" + LibraryPath() + L"\"");
@@ -103,130 +83,6 @@ std::string Narrow(const std::wstring& text) {
   std::string out;
   for (const wchar_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
   return out;
-}
-
-// ---- The notification area, as the user sees it.
-
-RECT TaskbarRect() {
-  RECT rect = {0, 748, 1024, 768};
-  if (const HWND taskbar = FindWindowW(L"Shell_TrayWnd", nullptr)) GetWindowRect(taskbar, &rect);
-  return rect;
-}
-
-// The screen's pixels in a rectangle, top row first, as COLORREFs.
-std::vector<COLORREF> ScreenPixels(const RECT& area) {
-  const int width = area.right - area.left;
-  const int height = area.bottom - area.top;
-  std::vector<COLORREF> pixels;
-  const HDC screen = GetDC(nullptr);
-  const HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap != nullptr) {
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-    GdiFlush();
-    const auto* bgra = static_cast<const std::uint8_t*>(bits);
-    for (int i = 0; i < width * height; ++i) pixels.push_back(RGB(bgra[4 * i + 2], bgra[4 * i + 1], bgra[4 * i]));
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-  }
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return pixels;
-}
-
-// The centres of the icons of one colour in the notification area, right
-// to left along the taskbar's middle row.
-std::vector<POINT> TrayIcons(COLORREF colour) {
-  const RECT bar = TaskbarRect();
-  const LONG row = (bar.top + bar.bottom) / 2;
-  const std::vector<COLORREF> pixels = ScreenPixels({bar.left, row, bar.right, row + 1});
-  std::vector<POINT> icons;
-  int run = 0;
-  for (int x = static_cast<int>(pixels.size()) - 1; x >= -1; --x) {
-    if (x >= 0 && pixels[static_cast<std::size_t>(x)] == colour) {
-      ++run;
-      continue;
-    }
-    if (run >= 8) icons.push_back({bar.left + x + 1 + run / 2, row});
-    run = 0;
-  }
-  return icons;
-}
-
-// Waits for exactly one icon of the colour and returns its centre.
-std::optional<POINT> WaitForOneIcon(COLORREF colour) {
-  std::vector<POINT> icons;
-  if (!WaitUntil([&] { return (icons = TrayIcons(colour)).size() == 1; })) return std::nullopt;
-  return icons[0];
-}
-
-bool WaitForNoIcon(COLORREF colour) {
-  return WaitUntil([&] { return TrayIcons(colour).empty(); });
-}
-
-// The text of the tool tip showing on the screen; empty if none shows.
-std::wstring ShownToolTip() {
-  HWND tip = nullptr;
-  while ((tip = FindWindowExW(nullptr, tip, L"tooltips_class32", nullptr)) != nullptr) {
-    if (!IsWindowVisible(tip)) continue;
-    wchar_t text[256] = {};
-    DWORD_PTR length = 0;
-    if (SendMessageTimeoutW(tip, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, 1000, &length) &&
-        length > 0) {
-      return text;
-    }
-  }
-  return {};
-}
-
-// Points away from the icon, then at it, until the shell's tool tip shows.
-std::wstring ToolTipAt(POINT icon) {
-  if (!MovePointer({icon.x - 300, icon.y - 300})) return L"<the pointer did not move>";
-  if (!WaitUntil([] { return ShownToolTip().empty(); })) return L"<an earlier tool tip stayed>";
-  if (!MovePointer(icon)) return L"<the pointer did not move>";
-  std::wstring text;
-  if (!WaitUntil([&] { return !(text = ShownToolTip()).empty(); })) return L"<no tool tip showed>";
-  return text;
-}
-
-// A screenshot for the people who read the test's output, beside the tests.
-void SaveScreenshot(const std::wstring& name) {
-  const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  const std::vector<COLORREF> pixels = ScreenPixels(screen);
-  const int width = screen.right;
-  const int height = screen.bottom;
-  const int stride = (width * 3 + 3) & ~3;
-  BITMAPFILEHEADER file = {};
-  BITMAPINFOHEADER header = {};
-  header.biSize = sizeof header;
-  header.biWidth = width;
-  header.biHeight = -height;
-  header.biPlanes = 1;
-  header.biBitCount = 24;
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof header;
-  file.bfSize = file.bfOffBits + static_cast<DWORD>(stride * height);
-  std::ofstream out((ProgramDirectory() + name).c_str(), std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(&file), sizeof file);
-  out.write(reinterpret_cast<const char*>(&header), sizeof header);
-  std::vector<char> line(static_cast<std::size_t>(stride));
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const COLORREF c = pixels[static_cast<std::size_t>(y * width + x)];
-      line[static_cast<std::size_t>(3 * x)] = static_cast<char>(GetBValue(c));
-      line[static_cast<std::size_t>(3 * x + 1)] = static_cast<char>(GetGValue(c));
-      line[static_cast<std::size_t>(3 * x + 2)] = static_cast<char>(GetRValue(c));
-    }
-    out.write(line.data(), stride);
-  }
 }
 
 // ---- The host.

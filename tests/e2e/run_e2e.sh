@@ -87,8 +87,19 @@ create_prefix() {
   touch "$WINEPREFIX/.drovana-e2e-ready"
 }
 
+# The servers started below outlive this script: they must not keep the
+# caller's descriptors open (CTest's pipes, a lock the caller holds).
+close_inherited_descriptors() {
+  local fd
+  for fd in /proc/$$/fd/*; do
+    fd=${fd##*/}
+    [ "$fd" -gt 2 ] 2>/dev/null && eval "exec $fd>&-" 2>/dev/null || true
+  done
+}
+
 start_session() {
   local dir=$1
+  close_inherited_descriptors
   mkdir -p "$dir"
   dir=$(cd "$dir" && pwd)
   stop_session "$dir" # what an interrupted run left behind

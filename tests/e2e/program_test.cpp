@@ -1,0 +1,408 @@
+// Drovana.exe under Wine, as a user runs it: its first start, gestures from
+// the real pointer to the programs they start, menus, other programs'
+// commands, the tree, and the ways it ends.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop.h"
+#include "drovana_app.h"
+#include "forms/main_window.h"
+#include "forms/main_window_ids.h"
+#include "screen.h"
+
+namespace drovana::e2e {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }  // ASCII
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }  // ASCII
+
+// Long enough that a loaded machine moves the pointer through a stroke in
+// time, short enough to rest between gestures.
+constexpr int kTimeout = 1000;
+
+// The user holds the pointer still for longer than the time-out: whatever
+// was drawn before is forgotten. The pause is the input, not a wait for
+// the program.
+void Rest() { Sleep(kTimeout + 500); }
+
+// The strokes of a gesture, each 320 pixels in its direction.
+POINT Stroke(int code) {
+  static const POINT kDirections[] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {1, -1}, {-1, 1}, {1, 1}, {-1, -1}};
+  return {kDirections[code].x * 320, kDirections[code].y * 320};
+}
+
+// The pointer goes to `start`, rests, and draws the codes in one motion.
+[[nodiscard]] bool DrawGesture(POINT start, const std::vector<int>& codes) {
+  if (!MovePointer(start)) return false;
+  Rest();
+  POINT at = start;
+  for (const int code : codes) {
+    const POINT by = Stroke(code);
+    if (!Draw(at, by.x, by.y, 2)) return false;
+    at = {at.x + by.x, at.y + by.y};
+  }
+  return true;
+}
+
+struct PatternLine {
+  std::string name;
+  std::string data;
+  std::string actions;
+  int disable = 0;
+};
+
+std::string GroupLines(const std::string& name, int behaviour, const std::string& actions,
+                       const std::vector<PatternLine>& patterns) {
+  std::string lines = name + "\r\n " + std::to_string(behaviour) + " \r\n" + actions + "\r\n " +
+                      std::to_string(patterns.size()) + " \r\n";
+  for (const PatternLine& p : patterns) {
+    lines += p.name + "\r\n 0 \r\n" + p.data + "\r\n " + std::to_string(p.disable) + " \r\n" + p.actions + "\r\n";
+  }
+  return lines;
+}
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = DrovanaApp::NewFolder(Widen(std::string(test->test_suite_name()) + "." + test->name()));
+  }
+
+  void TearDown() override {
+    // A run a failed test left behind: ended, so that its hook and icon do
+    // not reach into the next test.
+    if (app_ != nullptr && !app_->process().Ended()) {
+      EXPECT_TRUE(app_->process().Kill());
+    }
+  }
+
+  void Write(const std::wstring& name, const std::string& bytes) { WriteFile(folder_ + name, bytes); }
+  std::string Read(const std::wstring& name) { return ReadFile(folder_ + name); }
+
+  // The settings and library files of an earlier run.
+  void WriteFiles(const std::string& patterns, const std::string& externals = {}) {
+    Write(L"startup.ini", SettingsFile(kTimeout));
+    Write(L"patterns.ini", patterns);
+    Write(L"externals.ini", externals);
+  }
+
+  DrovanaApp& Start(const std::wstring& arguments = {}) {
+    app_ = std::make_unique<DrovanaApp>(folder_, arguments);
+    return *app_;
+  }
+
+  // A command line that appends `text` to `file` in the run's folder.
+  std::string Marker(const std::string& file, const std::string& text) {
+    return "\"" + Narrow(ProgramDirectory()) + "drovana_e2e_marker.exe\" \"" + Narrow(folder_) + file + "\" " + text;
+  }
+  // What the markers wrote, once every marker that was started has ended.
+  std::vector<std::string> Marked(const std::string& file) {
+    EXPECT_TRUE(WaitForNoProcess(L"drovana_e2e_marker.exe"));
+    return Lines(Read(Widen(file)));
+  }
+  [[nodiscard]] bool WaitForMarks(const std::string& file, std::size_t count) {
+    return WaitUntil([&] { return Lines(Read(Widen(file))).size() >= count; });
+  }
+
+  // Exit from the tray menu; the question, when the window shows, answered
+  // Yes. The program must end.
+  [[nodiscard]] bool ExitFromTray(bool asks) {
+    if (!app_->ClickTray(MouseButton::kRight) || !ChooseMenuEntry(3)) return false;
+    if (asks && !app_->AnswerMessage(kExitQuestion, IDYES)) return false;
+    const std::optional<DWORD> code = app_->process().WaitForEnd();
+    EXPECT_EQ(code, std::optional<DWORD>(0));
+    return code == std::optional<DWORD>(0);
+  }
+
+  std::wstring folder_;
+  std::unique_ptr<DrovanaApp> app_;
+};
+
+// ---- Start-up.
+
+class ProgramStart : public Program {};
+
+// A first run in an empty folder: both settings messages, then the window
+// and the icon; an accepted exit writes the three files for an empty
+// library and the default settings.
+TEST_F(ProgramStart, AFirstRunTellsTheUserThenShowsTheWindowAndSavesTheDefaults) {
+  DrovanaApp& app = Start();
+  const HWND first = app.WaitForMessageBox();
+  ASSERT_NE(first, nullptr);
+  const std::string reason = DrovanaApp::MessageText(first);
+  EXPECT_FALSE(reason.empty());
+  EXPECT_NE(reason, "Drovana could not initialise correctly. Defaults will be used as necessary.");
+  ASSERT_TRUE(app.Answer(first, IDOK));
+  ASSERT_TRUE(app.AnswerMessage("Drovana could not initialise correctly. Defaults will be used as necessary.", IDOK));
+  ASSERT_TRUE(app.Started());
+  EXPECT_TRUE(app.TrayIcon().has_value());
+  EXPECT_THAT(app.Tree(), IsEmpty());
+  SaveScreenshot(L"drovana-main.bmp");
+
+  ASSERT_TRUE(app.ClickTray(MouseButton::kRight));
+  EXPECT_EQ(MenuEntryCount(), 3);
+  SaveScreenshot(L"drovana-tray-menu.bmp");
+  ASSERT_TRUE(ChooseMenuEntry(3));
+  ASSERT_TRUE(app.AnswerMessage(kExitQuestion, IDYES));
+  EXPECT_EQ(app.process().WaitForEnd(), std::optional<DWORD>(0));
+  EXPECT_TRUE(WaitForNoIcon(kDrovanaIconColour));
+  EXPECT_EQ(Read(L"patterns.ini"), "");
+  EXPECT_EQ(Read(L"externals.ini"), "");
+  EXPECT_EQ(Read(L"startup.ini"), SettingsFile(200));
+}
+
+// A second copy finds the hook taken: it says so, gives back what it took
+// (its icon included) and ends without writing; the first runs on.
+TEST_F(ProgramStart, ASecondCopyEndsWithoutTouchingTheFirstsFiles) {
+  WriteFiles(GroupLines("Tools", 2, "", {{"Marker", Marker("marker.txt", "first"), "31"}}));
+  DrovanaApp& first = Start();
+  ASSERT_TRUE(first.Started());
+  ASSERT_TRUE(first.TrayIcon().has_value());
+
+  DrovanaApp second(folder_);
+  ASSERT_TRUE(second.AnswerMessage(kHookFailure, IDOK));
+  EXPECT_EQ(second.process().WaitForEnd(), std::optional<DWORD>(1));
+  EXPECT_EQ(TrayIcons(kDrovanaIconColour).size(), 1U) << "the second copy's icon stayed";
+  EXPECT_EQ(Read(L"startup.ini"), SettingsFile(kTimeout));
+
+  // The first still recognises gestures.
+  ASSERT_TRUE(DrawGesture({200, 300}, {3, 1}));
+  EXPECT_TRUE(WaitForMarks("marker.txt", 1));
+  EXPECT_THAT(Marked("marker.txt"), ElementsAre("first"));
+  ASSERT_TRUE(ExitFromTray(true));
+}
+
+// A hook library that cannot be loaded is named, with the system's reason;
+// nothing is saved and no icon stays behind.
+TEST_F(ProgramStart, AMissingHookLibraryIsNamedAndNothingIsSaved) {
+  WriteFiles("");
+  ASSERT_TRUE(DeleteFileW((folder_ + L"Drovana DLL.dll").c_str()));
+  DrovanaApp& app = Start();
+  const HWND box = app.WaitForMessageBox();
+  ASSERT_NE(box, nullptr);
+  const std::string text = DrovanaApp::MessageText(box);
+  EXPECT_EQ(text.rfind("Cannot load " + Narrow(folder_) + "Drovana dll.dll: ", 0), 0U) << text;
+  EXPECT_GT(text.size(), ("Cannot load " + Narrow(folder_) + "Drovana dll.dll: ").size()) << "no reason given";
+  ASSERT_TRUE(app.Answer(box, IDOK));
+  EXPECT_EQ(app.process().WaitForEnd(), std::optional<DWORD>(1));
+  EXPECT_TRUE(WaitForNoIcon(kDrovanaIconColour));
+  EXPECT_EQ(Read(L"startup.ini"), SettingsFile(kTimeout));
+  EXPECT_EQ(Read(L"patterns.ini"), "");
+}
+
+// Killed, and started again at once: the dead copy's hook does not keep
+// the new one out.
+TEST_F(ProgramStart, ARestartRightAfterAKillStartsNormally) {
+  WriteFiles(GroupLines("Tools", 2, "", {{"Marker", Marker("marker.txt", "again"), "31"}}));
+  {
+    DrovanaApp killed(folder_);
+    ASSERT_TRUE(killed.Started());
+    ASSERT_TRUE(killed.process().Kill());
+  }
+  DrovanaApp& app = Start();
+  ASSERT_TRUE(app.Started());
+  ASSERT_TRUE(DrawGesture({200, 300}, {3, 1}));
+  EXPECT_TRUE(WaitForMarks("marker.txt", 1));
+  EXPECT_THAT(Marked("marker.txt"), ElementsAre("again"));
+  ASSERT_TRUE(ExitFromTray(true));
+}
+
+// ---- Gestures.
+
+class ProgramGestures : public Program {};
+
+// A "Direct" group's pattern runs once when drawn in one motion; the same
+// strokes with a pause longer than the time-out between them run nothing.
+TEST_F(ProgramGestures, ADirectPatternRunsWhenDrawnInOneMotionOnly) {
+  WriteFiles(GroupLines("Tools", 2, "5", {{"Marker", Marker("marker.txt", "ran"), "31"}}));
+  DrovanaApp& app = Start();
+  ASSERT_TRUE(app.Started());
+
+  ASSERT_TRUE(DrawGesture({200, 300}, {3, 1}));
+  ASSERT_TRUE(WaitForMarks("marker.txt", 1));
+
+  ASSERT_TRUE(DrawGesture({200, 300}, {3}));
+  Rest();  // the pause breaks the gesture
+  ASSERT_TRUE(Draw({520, 300}, 0, 320, 2));
+  // Drawn again in one motion: runs. The broken one, had it run, would
+  // have been started before this one.
+  ASSERT_TRUE(DrawGesture({200, 300}, {3, 1}));
+  ASSERT_TRUE(WaitForMarks("marker.txt", 2));
+  EXPECT_THAT(Marked("marker.txt"), ElementsAre("ran", "ran"));
+  ASSERT_TRUE(ExitFromTray(true));
+}
+
+// A "Popup" group's gesture opens its menu at the pointer; Escape runs
+// nothing but arms the group, so that a pattern's gesture alone runs it;
+// the menu's second entry runs the second pattern.
+TEST_F(ProgramGestures, APopupGroupsMenuRunsTheChosenPatternAndArmsTheGroup) {
+  WriteFiles(GroupLines(
+      "Web", 1, "31", {{"Alpha", Marker("marker.txt", "alpha"), "64"}, {"Beta", Marker("marker.txt", "beta"), "46"}}));
+  DrovanaApp& app = Start();
+  ASSERT_TRUE(app.Started());
+  // Before the group is armed its patterns do nothing.
+  ASSERT_TRUE(DrawGesture({200, 500}, {4, 6}));
+
+  ASSERT_TRUE(DrawGesture({200, 200}, {3, 1}));
+  const HWND menu = WaitForMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(MenuEntryCount(), 2);
+  RECT rect = {};
+  GetWindowRect(menu, &rect);
+  // Where the pointer was when "down" completed: half-way down the stroke.
+  EXPECT_EQ(rect.left, 520) << "the menu opens at the pointer";
+  EXPECT_EQ(rect.top, 360);
+  ASSERT_TRUE(PressKey("Escape"));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }));
+
+  ASSERT_TRUE(DrawGesture({200, 500}, {4, 6}));  // Beta, the group armed
+  ASSERT_TRUE(WaitForMarks("marker.txt", 1));
+
+  ASSERT_TRUE(DrawGesture({200, 200}, {3, 1}));
+  ASSERT_TRUE(ChooseMenuEntry(1));
+  ASSERT_TRUE(WaitForMarks("marker.txt", 2));
+  EXPECT_THAT(Marked("marker.txt"), ElementsAre("beta", "alpha"));
+  ASSERT_TRUE(ExitFromTray(true));
+}
+
+// Another program registers a command; the user gave it a gesture in an
+// earlier run. Drawing it posts the command's message to the program, and
+// the external view shows the command.
+TEST_F(ProgramGestures, ARegisteredCommandIsPostedWhenItsGestureIsDrawn) {
+  WriteFiles("", "Drovana Sample\r\n 1 \r\nSample\r\n 2 \r\n\r\n 1 \r\nSay hello\r\n 0 \r\n 0 \r\n 0 \r\n31\r\n");
+  DrovanaApp& app = Start();
+  ASSERT_TRUE(app.Started());
+  // A log path in quotes, with blanks.
+  const std::wstring log = folder_ + L"the client.log";
+  Process client(L"\"" + ProgramDirectory() + L"drovana-sample-client.exe\" \"" + log + L"\"");
+  ASSERT_TRUE(WaitUntil([&] { return Lines(ReadFile(log)) == std::vector<std::string>{"registered"}; }))
+      << ReadFile(log);
+
+  ASSERT_TRUE(app.ChooseView(kExternalView));
+  EXPECT_THAT(app.Tree(), ElementsAre("Sample", "  Say hello"));
+
+  ASSERT_TRUE(DrawGesture({200, 300}, {3, 1}));
+  ASSERT_TRUE(WaitUntil([&] { return Lines(ReadFile(log)).size() >= 2; })) << ReadFile(log);
+  const HWND clientWindow = FindWindowA(nullptr, "Drovana Sample Client");
+  ASSERT_NE(clientWindow, nullptr);
+  PostMessageA(clientWindow, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(client.WaitForEnd().has_value());
+  EXPECT_THAT(Lines(ReadFile(log)), ElementsAre("registered", "message 32769 wParam 7 lParam -7"));
+
+  // The registration is saved with the user's gesture kept.
+  ASSERT_TRUE(ExitFromTray(true));
+  EXPECT_EQ(Read(L"externals.ini"),
+            "Drovana Sample\r\n 1 \r\nSample\r\n 2 \r\n\r\n 1 \r\nSay hello\r\n 32769 \r\n 7 \r\n-7 \r\n31\r\n");
+}
+
+// ---- The tree.
+
+class ProgramTree : public Program {};
+
+TEST_F(ProgramTree, BothViewsShowTheirGroupsAndRemoveRebuildsTheKeys) {
+  WriteFiles(
+      GroupLines("Web", 1, "0", {{"Mail", "mail.exe", "1"}, {"News", "news.exe", "2"}}) +
+          GroupLines("Tools", 2, "3", {{"Notes", "notepad.exe", "13"}}) + GroupLines("Games", 1, "4", {}),
+      "Player\r\n 2 \r\nPlay\r\n 2 \r\n4\r\n 1 \r\nNext\r\n 0 \r\n 0 \r\n 0 \r\n3\r\nStop\r\n 1 \r\n5\r\n 0 \r\n");
+  DrovanaApp& app = Start();
+  ASSERT_TRUE(app.Started());
+  EXPECT_THAT(app.Tree(), ElementsAre("Web", "  Mail", "  News", "Tools", "  Notes", "Games"));
+  EXPECT_EQ(app.SelectedNode(), "Web");
+
+  ASSERT_TRUE(app.ChooseView(kExternalView));
+  EXPECT_THAT(app.Tree(), ElementsAre("Play", "  Next", "Stop"));
+  EXPECT_EQ(app.SelectedNode(), "Play");
+  ASSERT_TRUE(app.ChooseView(kInternalView));
+
+  // Remove group 2 of 3: group 3 moves to 2, and its node's key with it,
+  // so that a second Remove of the second node removes it.
+  ASSERT_TRUE(app.ClickNode(3));
+  ASSERT_TRUE(app.ClickToolbar(kRemoveButton));
+  ASSERT_TRUE(WaitUntil([&] { return app.Tree().size() == 4; }));
+  EXPECT_THAT(app.Tree(), ElementsAre("Web", "  Mail", "  News", "Games"));
+  ASSERT_TRUE(app.ClickNode(3));
+  ASSERT_TRUE(app.ClickToolbar(kRemoveButton));
+  ASSERT_TRUE(WaitUntil([&] { return app.Tree().size() == 3; }));
+  EXPECT_THAT(app.Tree(), ElementsAre("Web", "  Mail", "  News"));
+
+  ASSERT_TRUE(ExitFromTray(true));
+  EXPECT_EQ(Read(L"patterns.ini"), GroupLines("Web", 1, "0", {{"Mail", "mail.exe", "1"}, {"News", "news.exe", "2"}}));
+}
+
+// ---- Ending.
+
+class ProgramExit : public Program {};
+
+// Closing asks: Cancel changes nothing, No hides the window and keeps the
+// icon; Exit from the tray while hidden asks nothing and saves.
+TEST_F(ProgramExit, NoHidesCancelKeepsAndExitWhileHiddenAsksNothing) {
+  WriteFiles(GroupLines("Web", 1, "0", {}));
+  Write(L"startup.ini", SettingsFile(kTimeout));
+  DrovanaApp& app = Start();
+  ASSERT_TRUE(app.Started());
+  const HWND window = app.window();
+
+  PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  ASSERT_TRUE(app.AnswerMessage(kExitQuestion, IDCANCEL));
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_FALSE(app.process().Ended());
+
+  PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  ASSERT_TRUE(app.AnswerMessage(kExitQuestion, IDNO));
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(window); }));
+  EXPECT_TRUE(app.TrayIcon().has_value());
+  EXPECT_FALSE(app.process().Ended());
+  EXPECT_EQ(Read(L"patterns.ini"), GroupLines("Web", 1, "0", {})) << "nothing saved yet";
+
+  // The tray's left button brings the window back, and minimising hides it.
+  ASSERT_TRUE(app.ClickTray(MouseButton::kLeft));
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(window) != FALSE; }));
+  PostMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(window); }));
+
+  ASSERT_TRUE(ExitFromTray(false));
+  EXPECT_TRUE(WaitForNoIcon(kDrovanaIconColour));
+  EXPECT_EQ(Read(L"startup.ini"), SettingsFile(kTimeout));
+  EXPECT_EQ(Read(L"patterns.ini"), GroupLines("Web", 1, "0", {}));
+}
+
+// ---- Recording.
+
+class ProgramRecord : public Program {};
+
+// --record writes what the program handled as a trace, which drovana-replay
+// runs to the same actions.
+TEST_F(ProgramRecord, ARecordedSessionReplaysToTheSameActions) {
+  const std::string marker = Marker("marker.txt", "ran");
+  WriteFiles(GroupLines("Tools", 2, "5", {{"Marker", marker, "31"}}));
+  DrovanaApp& app = Start(L"--record \"" + folder_ + L"session trace.txt\"");
+  ASSERT_TRUE(app.Started());
+  ASSERT_TRUE(DrawGesture({200, 300}, {3, 1}));
+  ASSERT_TRUE(WaitForMarks("marker.txt", 1));
+  ASSERT_TRUE(DrawGesture({200, 300}, {3}));
+  Rest();
+  ASSERT_TRUE(Draw({520, 300}, 0, 320, 2));
+  ASSERT_TRUE(ExitFromTray(true));
+  EXPECT_THAT(Marked("marker.txt"), ElementsAre("ran"));
+
+  const std::wstring output = folder_ + L"replayed.txt";
+  const std::wstring command = L"cmd.exe /c \"\"" + ProgramDirectory() + L"drovana-replay.exe\" --dir \"" +
+                               folder_.substr(0, folder_.size() - 1) + L"\" \"" + folder_ +
+                               L"session trace.txt\" > \"" + output + L"\"\"";
+  ASSERT_EQ(RunToEnd(command), 0U) << Read(L"session trace.txt");
+  std::vector<std::string> runs;
+  for (const std::string& line : Lines(ReadFile(output))) {
+    if (line.rfind("run ", 0) == 0) runs.push_back(line);
+  }
+  EXPECT_THAT(runs, ElementsAre("run " + marker)) << Read(L"session trace.txt");
+}
+
+}  // namespace
+}  // namespace drovana::e2e
