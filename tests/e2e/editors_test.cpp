@@ -1,0 +1,553 @@
+// The pattern and group editors of Drovana.exe under Wine, used as a user
+// uses them: the toolbar opens them, the user types and clicks, and what
+// they stored shows in the tree, in the gestures that work and in the
+// files the program writes at exit.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop.h"
+#include "drovana_app.h"
+#include "drovana_client.h"
+#include "forms/editor_ids.h"
+#include "forms/editors.h"
+#include "forms/main_window.h"
+#include "forms/main_window_ids.h"
+#include "screen.h"
+
+namespace drovana::e2e {
+namespace {
+
+namespace ids = editor_ids;
+using ::testing::ElementsAre;
+
+std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }  // ASCII
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }  // ASCII
+
+constexpr int kTimeout = 1000;
+
+// The user holds the pointer still for longer than the time-out: whatever
+// the pointer did while editing is forgotten. The pause is the input.
+void Rest() { Sleep(kTimeout + 500); }
+
+POINT Stroke(int code) {
+  static const POINT kDirections[] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {1, -1}, {-1, 1}, {1, 1}, {-1, -1}};
+  return {kDirections[code].x * 320, kDirections[code].y * 320};
+}
+
+[[nodiscard]] bool DrawGesture(POINT start, const std::vector<int>& codes) {
+  if (!MovePointer(start)) return false;
+  Rest();
+  POINT at = start;
+  for (const int code : codes) {
+    const POINT by = Stroke(code);
+    if (!Draw(at, by.x, by.y, 2)) return false;
+    at = {at.x + by.x, at.y + by.y};
+  }
+  return true;
+}
+
+struct PatternLine {
+  std::string name;
+  std::string data;
+  std::string actions;
+  int disable = 0;
+};
+
+std::string GroupLines(const std::string& name, int behaviour, const std::string& actions,
+                       const std::vector<PatternLine>& patterns) {
+  std::string lines = name + "\r\n " + std::to_string(behaviour) + " \r\n" + actions + "\r\n " +
+                      std::to_string(patterns.size()) + " \r\n";
+  for (const PatternLine& p : patterns) {
+    lines += p.name + "\r\n 0 \r\n" + p.data + "\r\n " + std::to_string(p.disable) + " \r\n" + p.actions + "\r\n";
+  }
+  return lines;
+}
+
+std::string TextOf(HWND window) {
+  char text[1024] = {};
+  DWORD_PTR length = 0;
+  SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, kWaitMilliseconds,
+                      &length);
+  return text;
+}
+
+bool Checked(HWND button) {
+  DWORD_PTR state = 0;
+  SendMessageTimeoutA(button, BM_GETCHECK, 0, 0, SMTO_NORMAL, kWaitMilliseconds, &state);
+  return state == BST_CHECKED;
+}
+
+// The keys that type `text` (letters, digits and the few signs of a path).
+std::string KeysFor(const std::string& text) {
+  std::string keys;
+  for (const char c : text) {
+    std::string key;
+    if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
+      key = std::string(1, c);
+    } else {
+      switch (c) {
+        case ' ':
+          key = "space";
+          break;
+        case '\\':
+          key = "backslash";
+          break;
+        case ':':
+          key = "colon";
+          break;
+        case '.':
+          key = "period";
+          break;
+        case '_':
+          key = "underscore";
+          break;
+        case '-':
+          key = "minus";
+          break;
+        default:
+          ADD_FAILURE() << "no key for '" << c << "'";
+          return {};
+      }
+    }
+    keys += (keys.empty() ? "" : " ") + key;
+  }
+  return keys;
+}
+
+// What the editor on the screen shows and how the user works it.
+class EditorWindow {
+ public:
+  explicit EditorWindow(HWND window) : window_(window) {}
+  HWND window() const { return window_; }
+  HWND Control(int id) const { return GetDlgItem(window_, id); }
+  std::string Text(int id) const { return TextOf(Control(id)); }
+
+  [[nodiscard]] bool ClickControl(int id) const {
+    RECT rect = {};
+    if (!GetWindowRect(Control(id), &rect)) {
+      ADD_FAILURE() << "the editor has no control " << id;
+      return false;
+    }
+    return Click({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+  }
+  [[nodiscard]] bool ClickArrow(int code) const { return ClickControl(ids::kFirstArrow + code); }
+
+  // Clicks into a text box, goes to its end and types; true once the box
+  // shows what it showed before with `text` added.
+  [[nodiscard]] bool TypeInto(int id, const std::string& text) const {
+    const std::string expected = Text(id) + text;
+    if (!ClickControl(id) || !PressKey("End") || !PressKey(KeysFor(text))) return false;
+    if (!WaitUntil([&] { return Text(id) == expected; })) {
+      ADD_FAILURE() << "the box shows \"" << Text(id) << "\", not \"" << expected << "\"";
+      return false;
+    }
+    return true;
+  }
+
+  // Empties the sequence box from the keyboard.
+  [[nodiscard]] bool ClearActions() const {
+    const std::size_t length = Text(ids::kActions).size();
+    if (!ClickControl(ids::kActions) || !PressKey("End")) return false;
+    for (std::size_t i = 0; i < length; ++i) {
+      if (!PressKey("BackSpace")) return false;
+    }
+    return WaitUntil([&] { return Text(ids::kActions).empty(); });
+  }
+
+  // The drawing box's inside on the screen.
+  RECT DrawBox() const {
+    const HWND box = Control(ids::kDrawBox);
+    RECT inside = {};
+    GetClientRect(box, &inside);
+    POINT topLeft = {0, 0};
+    ClientToScreen(box, &topLeft);
+    return {topLeft.x, topLeft.y, topLeft.x + inside.right, topLeft.y + inside.bottom};
+  }
+
+  // Pixels of a colour in a rectangle of the screen.
+  static int Count(const RECT& area, COLORREF colour) {
+    int count = 0;
+    for (const COLORREF c : ScreenPixels(area)) count += c == colour ? 1 : 0;
+    return count;
+  }
+
+  // Waits until the animation has drawn at least `strokes` strokes since
+  // the box was last cleared: the number of red dots, told apart by the
+  // count of red pixels, as each dot is a disc of 10 pixels.
+  [[nodiscard]] bool WaitForStrokes(int strokes) const {
+    int red = 0;
+    const bool drawn = WaitUntil([&] {
+      red = Count(DrawBox(), RGB(255, 0, 0));
+      return red >= strokes * 60;
+    });
+    if (!drawn) ADD_FAILURE() << "the preview shows " << red << " red pixels, not " << strokes << " dots";
+    return drawn;
+  }
+
+  // OK or Cancel; true once the editor has gone.
+  [[nodiscard]] bool Close(int button) const {
+    return ClickControl(button) && WaitUntil([&] { return !IsWindow(window_) || !IsWindowVisible(window_); });
+  }
+
+ private:
+  HWND window_;
+};
+
+// A window of the test's own, registered with Drovana as another program
+// would register itself; the commands' messages arrive here.
+class Client {
+ public:
+  Client() {
+    window_ = CreateWindowExA(0, "STATIC", "Editors E2E Client", 0, 0, 0, 10, 10, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+  }
+  ~Client() { DestroyWindow(window_); }
+  Client(const Client&) = delete;
+  Client& operator=(const Client&) = delete;
+
+  HWND window() const { return window_; }
+
+  // Waits for a posted message to the window.
+  [[nodiscard]] bool WaitForMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return WaitUntil([&] {
+      MSG msg = {};
+      while (PeekMessageA(&msg, window_, 0, 0, PM_REMOVE)) {
+        if (msg.message == message && msg.wParam == wParam && msg.lParam == lParam) return true;
+      }
+      return false;
+    });
+  }
+  // Whether a message came since the last look.
+  bool AnyMessage(UINT message) {
+    MSG msg = {};
+    bool any = false;
+    while (PeekMessageA(&msg, window_, 0, 0, PM_REMOVE)) any = any || msg.message == message;
+    return any;
+  }
+
+ private:
+  HWND window_ = nullptr;
+};
+
+constexpr UINT kPlayMessage = WM_APP + 5;
+
+class Editors : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = DrovanaApp::NewFolder(Widen(std::string(test->test_suite_name()) + "." + test->name()));
+  }
+
+  void TearDown() override {
+    if (app_ != nullptr && !app_->process().Ended()) {
+      EXPECT_TRUE(app_->process().Kill());
+    }
+  }
+
+  void Write(const std::wstring& name, const std::string& bytes) { WriteFile(folder_ + name, bytes); }
+  std::string Read(const std::wstring& name) { return ReadFile(folder_ + name); }
+
+  void WriteFiles(const std::string& patterns, const std::string& externals = {}) {
+    Write(L"startup.ini", SettingsFile(kTimeout));
+    Write(L"patterns.ini", patterns);
+    Write(L"externals.ini", externals);
+  }
+
+  DrovanaApp& Start() {
+    app_ = std::make_unique<DrovanaApp>(folder_);
+    return *app_;
+  }
+
+  std::string Marker(const std::string& file, const std::string& text) {
+    return "\"" + Narrow(ProgramDirectory()) + "drovana_e2e_marker.exe\" \"" + Narrow(folder_) + file + "\" " + text;
+  }
+  std::vector<std::string> Marked(const std::string& file) {
+    EXPECT_TRUE(WaitForNoProcess(L"drovana_e2e_marker.exe"));
+    return Lines(Read(Widen(file)));
+  }
+  [[nodiscard]] bool WaitForMarks(const std::string& file, std::size_t count) {
+    return WaitUntil([&] { return Lines(Read(Widen(file))).size() >= count; });
+  }
+
+  // Opens an editor from the toolbar and waits for it.
+  std::optional<EditorWindow> Open(int toolbarButton, const char* caption) {
+    if (!app_->ClickToolbar(toolbarButton)) return std::nullopt;
+    const HWND editor = app_->WaitForWindow("#32770", caption);
+    if (editor == nullptr) return std::nullopt;
+    return EditorWindow(editor);
+  }
+
+  // The program's message box over an open editor (both are dialogs): its
+  // text, answered with OK.
+  [[nodiscard]] bool AnswerBox(const std::string& text) {
+    const HWND box = app_->WaitForWindow("#32770", "Drovana");
+    if (box == nullptr) return false;
+    EXPECT_EQ(DrovanaApp::MessageText(box), text);
+    return DrovanaApp::MessageText(box) == text && app_->Answer(box, IDOK);
+  }
+
+  [[nodiscard]] bool ExitFromTray() {
+    if (!app_->ClickTray(MouseButton::kRight) || !ChooseMenuEntry(3)) return false;
+    if (!app_->AnswerMessage(kExitQuestion, IDYES)) return false;
+    const std::optional<DWORD> code = app_->process().WaitForEnd();
+    EXPECT_EQ(code, std::optional<DWORD>(0));
+    return code == std::optional<DWORD>(0);
+  }
+
+  std::wstring folder_;
+  std::unique_ptr<DrovanaApp> app_;
+};
+
+// ---- Adding a group and a pattern.
+
+class EditorsAdd : public Editors {};
+
+// A group made with Add Group and the group editor, a pattern made in it
+// with Add Pattern, the browse button and the direction buttons: the tree
+// shows them, the pattern's gesture starts its command line, and the exit
+// writes both.
+TEST_F(EditorsAdd, ANewGroupAndPatternShowInTheTreeAndTheGestureRunsTheCommand) {
+  WriteFiles("");
+  DrovanaApp& app = Start();
+  ASSERT_TRUE(app.Started());
+
+  const std::optional<EditorWindow> group = Open(kAddGroupButton, "Edit Group");
+  ASSERT_TRUE(group.has_value());
+  EXPECT_EQ(group->Text(ids::kSettingsFrame), "Settings");
+  EXPECT_EQ(group->Text(ids::kNameLabel), "Name: ");
+  EXPECT_EQ(group->Text(ids::kBehaviourLabel), "Behaviour: ");
+  EXPECT_EQ(group->Text(ids::kPopup), "Popup");
+  EXPECT_EQ(group->Text(ids::kDirect), "Direct");
+  EXPECT_EQ(group->Text(ids::kActionsFrame), "Actions");
+  EXPECT_EQ(group->Text(ids::kOk), "OK");
+  EXPECT_EQ(group->Text(ids::kCancel), "Cancel");
+  // A new group: no name, "Popup", no sequence and a blank box.
+  EXPECT_EQ(group->Text(ids::kName), "");
+  EXPECT_TRUE(Checked(group->Control(ids::kPopup)));
+  EXPECT_FALSE(Checked(group->Control(ids::kDirect)));
+  EXPECT_EQ(group->Text(ids::kActions), "");
+  EXPECT_EQ(EditorWindow::Count(group->DrawBox(), RGB(255, 255, 255)),
+            (group->DrawBox().right - group->DrawBox().left) * (group->DrawBox().bottom - group->DrawBox().top));
+
+  ASSERT_TRUE(group->TypeInto(ids::kName, "Tools"));
+  ASSERT_TRUE(group->ClickControl(ids::kDirect));
+  ASSERT_TRUE(WaitUntil([&] { return Checked(group->Control(ids::kDirect)); }));
+  // The group's own gesture: a diamond, which no click path here draws.
+  for (const int code : {4, 6, 5, 7}) ASSERT_TRUE(group->ClickArrow(code));
+  ASSERT_TRUE(WaitUntil([&] { return group->Text(ids::kActions) == "4657"; })) << group->Text(ids::kActions);
+  ASSERT_TRUE(group->WaitForStrokes(2));
+  SaveScreenshot(L"editors-group.bmp");
+  ASSERT_TRUE(group->Close(ids::kOk));
+  ASSERT_TRUE(WaitUntil([&] { return app.Tree() == std::vector<std::string>{"Tools"}; }));
+
+  const std::optional<EditorWindow> pattern = Open(kAddPatternButton, "Edit Pattern");
+  ASSERT_TRUE(pattern.has_value());
+  EXPECT_EQ(pattern->Text(ids::kDataLabel), "Act On: ");
+  EXPECT_EQ(pattern->Text(ids::kDisable), "Disable Drovana on execution:");
+  EXPECT_EQ(pattern->Text(ids::kName), "");
+  EXPECT_EQ(pattern->Text(ids::kData), "");
+  EXPECT_FALSE(Checked(pattern->Control(ids::kDisable)));
+  ASSERT_TRUE(pattern->TypeInto(ids::kName, "Marker"));
+
+  // The command line: the program from the file dialog, then its arguments
+  // typed after it. The file is relative: the program starts its commands
+  // in its own current folder, which the dialog leaves where it was.
+  ASSERT_TRUE(pattern->ClickControl(ids::kBrowse));
+  const HWND open = app.WaitForWindow("#32770", "Open");
+  ASSERT_NE(open, nullptr);
+  const std::string program = Narrow(ProgramDirectory()) + "drovana_e2e_marker.exe";
+  ASSERT_TRUE(PressKey(KeysFor(program)));
+  ASSERT_TRUE(PressKey("Return"));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(open) || !IsWindowVisible(open); }));
+  ASSERT_TRUE(WaitUntil([&] { return pattern->Text(ids::kData) == program; })) << pattern->Text(ids::kData);
+  ASSERT_TRUE(pattern->TypeInto(ids::kData, " marker.txt added"));
+
+  ASSERT_TRUE(pattern->ClickArrow(3));
+  ASSERT_TRUE(pattern->ClickArrow(1));
+  ASSERT_TRUE(WaitUntil([&] { return pattern->Text(ids::kActions) == "31"; })) << pattern->Text(ids::kActions);
+  ASSERT_TRUE(pattern->WaitForStrokes(2));
+  SaveScreenshot(L"editors-pattern.bmp");
+  ASSERT_TRUE(pattern->Close(ids::kOk));
+  ASSERT_TRUE(WaitUntil([&] { return app.Tree() == std::vector<std::string>{"Tools", "  Marker"}; }));
+
+  ASSERT_TRUE(DrawGesture({200, 300}, {3, 1}));
+  ASSERT_TRUE(WaitForMarks("marker.txt", 1));
+  EXPECT_THAT(Marked("marker.txt"), ElementsAre("added"));
+
+  ASSERT_TRUE(ExitFromTray());
+  EXPECT_EQ(Read(L"patterns.ini"), GroupLines("Tools", 2, "4657", {{"Marker", program + " marker.txt added", "31"}}));
+}
+
+// ---- Cancelling.
+
+class EditorsCancel : public Editors {};
+
+// Add Group, then Cancel, Escape or the close box: the new group leaves no
+// trace in the tree or the file, whatever was typed.
+TEST_F(EditorsCancel, CancellingANewGroupLeavesNothing) {
+  WriteFiles(GroupLines("Web", 1, "0", {{"Mail", "mail.exe", "1"}}));
+  DrovanaApp& app = Start();
+  ASSERT_TRUE(app.Started());
+  const std::vector<std::string> before = {"Web", "  Mail"};
+  ASSERT_EQ(app.Tree(), before);
+
+  for (const char* how : {"Cancel", "Escape", "close box"}) {
+    SCOPED_TRACE(how);
+    const std::optional<EditorWindow> group = Open(kAddGroupButton, "Edit Group");
+    ASSERT_TRUE(group.has_value());
+    ASSERT_TRUE(group->TypeInto(ids::kName, "Temp"));
+    ASSERT_TRUE(group->ClickControl(ids::kDirect));
+    ASSERT_TRUE(group->ClickArrow(2));
+    ASSERT_TRUE(WaitUntil([&] { return group->Text(ids::kActions) == "2"; }));
+    const std::string way = how;
+    if (way == "Cancel") {
+      ASSERT_TRUE(group->Close(ids::kCancel));
+    } else {
+      if (way == "Escape") {
+        ASSERT_TRUE(group->ClickControl(ids::kName));
+        ASSERT_TRUE(PressKey("Escape"));
+      } else {
+        PostMessageA(group->window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+      }
+      ASSERT_TRUE(WaitUntil([&] { return !IsWindow(group->window()) || !IsWindowVisible(group->window()); }));
+    }
+    // The toolbar works again once the editor has gone; the tree is as it was.
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(app.window()) != FALSE; }));
+    EXPECT_EQ(app.Tree(), before);
+  }
+
+  // OK with no name keeps the editor open and stores nothing either.
+  const std::optional<EditorWindow> group = Open(kAddGroupButton, "Edit Group");
+  ASSERT_TRUE(group.has_value());
+  ASSERT_TRUE(group->ClickControl(ids::kOk));
+  ASSERT_NE(app.WaitForWindow("#32770", "Drovana"), nullptr);
+  // The editor takes no clicks while the message shows.
+  EXPECT_FALSE(IsWindowEnabled(group->window()));
+  ASSERT_TRUE(AnswerBox(kNoNameMessage));
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(group->window()) != FALSE; }));
+  EXPECT_TRUE(IsWindowVisible(group->window()));
+  ASSERT_TRUE(group->Close(ids::kCancel));
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(app.window()) != FALSE; }));
+  EXPECT_EQ(app.Tree(), before);
+
+  ASSERT_TRUE(ExitFromTray());
+  EXPECT_EQ(Read(L"patterns.ini"), GroupLines("Web", 1, "0", {{"Mail", "mail.exe", "1"}}));
+}
+
+// ---- Changing a gesture.
+
+class EditorsSequence : public Editors {};
+
+// A pattern's sequence emptied and entered anew with the direction
+// buttons: the new gesture runs the command, the old one no longer does.
+TEST_F(EditorsSequence, TheNewGestureWorksAndTheOldOneNoLonger) {
+  const std::string marker = Marker("marker.txt", "ran");
+  WriteFiles(GroupLines("Tools", 2, "", {{"Marker", marker, "31"}}));
+  DrovanaApp& app = Start();
+  ASSERT_TRUE(app.Started());
+  ASSERT_TRUE(DrawGesture({200, 300}, {3, 1}));
+  ASSERT_TRUE(WaitForMarks("marker.txt", 1));
+
+  ASSERT_TRUE(app.ClickNode(1));
+  const std::optional<EditorWindow> pattern = Open(kEditButton, "Edit Pattern");
+  ASSERT_TRUE(pattern.has_value());
+  EXPECT_EQ(pattern->Text(ids::kName), "Marker");
+  EXPECT_EQ(pattern->Text(ids::kData), marker);
+  EXPECT_EQ(pattern->Text(ids::kActions), "31");
+  EXPECT_FALSE(Checked(pattern->Control(ids::kDisable)));
+  ASSERT_TRUE(pattern->WaitForStrokes(1));
+
+  ASSERT_TRUE(pattern->ClearActions());
+  ASSERT_TRUE(WaitUntil([&] { return EditorWindow::Count(pattern->DrawBox(), RGB(255, 0, 0)) == 0; }))
+      << "an empty sequence leaves the box blank";
+  ASSERT_TRUE(pattern->ClickArrow(2));
+  ASSERT_TRUE(pattern->ClickArrow(0));
+  ASSERT_TRUE(WaitUntil([&] { return pattern->Text(ids::kActions) == "20"; })) << pattern->Text(ids::kActions);
+  ASSERT_TRUE(pattern->Close(ids::kOk));
+
+  // The old gesture first: had it run, its mark would come before the new one's.
+  ASSERT_TRUE(DrawGesture({200, 300}, {3, 1}));
+  ASSERT_TRUE(DrawGesture({600, 600}, {2, 0}));
+  ASSERT_TRUE(WaitForMarks("marker.txt", 2));
+  EXPECT_THAT(Marked("marker.txt"), ElementsAre("ran", "ran"));
+
+  ASSERT_TRUE(ExitFromTray());
+  EXPECT_EQ(Read(L"patterns.ini"), GroupLines("Tools", 2, "", {{"Marker", marker, "20"}}));
+}
+
+// ---- Another program's commands.
+
+class EditorsExternal : public Editors {};
+
+// A registered group becomes "Direct" in the group editor; its command
+// gets its gesture in the pattern editor, where only the sequence can
+// change; a command that another program removes while its editor is open
+// is not written when OK is pressed.
+TEST_F(EditorsExternal, OnlyTheSequenceIsEditedAndARemovedCommandIsNotWritten) {
+  WriteFiles("");
+  DrovanaApp& app = Start();
+  ASSERT_TRUE(app.Started());
+  Client client;
+  ASSERT_NE(client.window(), nullptr);
+  const HWND drovana = app.window();
+  ASSERT_TRUE(DrovanaRegisterApplication(drovana, client.window(), "Editors E2E"));
+  ASSERT_TRUE(DrovanaRegisterCommand(drovana, client.window(), "Transport", "Play", kPlayMessage, 7, 8));
+  ASSERT_TRUE(DrovanaRegisterCommand(drovana, client.window(), "Transport", "Stop", kPlayMessage + 1, 0, 0));
+  ASSERT_TRUE(app.ChooseView(kExternalView));
+  ASSERT_TRUE(WaitUntil([&] { return app.Tree() == std::vector<std::string>{"Transport", "  Play", "  Stop"}; }));
+
+  // A new registration acts on nothing until the user picks a behaviour.
+  ASSERT_TRUE(app.ClickNode(0));
+  const std::optional<EditorWindow> group = Open(kEditButton, "Edit Group");
+  ASSERT_TRUE(group.has_value());
+  EXPECT_EQ(group->Text(ids::kName), "Transport");
+  EXPECT_TRUE(Checked(group->Control(ids::kPopup)));
+  EXPECT_TRUE(IsWindowEnabled(group->Control(ids::kName)));
+  ASSERT_TRUE(group->ClickControl(ids::kDirect));
+  ASSERT_TRUE(WaitUntil([&] { return Checked(group->Control(ids::kDirect)); }));
+  ASSERT_TRUE(group->Close(ids::kOk));
+
+  ASSERT_TRUE(app.ClickNode(1));
+  const std::optional<EditorWindow> play = Open(kEditButton, "Edit Pattern");
+  ASSERT_TRUE(play.has_value());
+  EXPECT_EQ(play->Text(ids::kName), "Play");
+  EXPECT_EQ(play->Text(ids::kData), "");
+  for (const int id : {ids::kName, ids::kData, ids::kBrowse, ids::kDisable}) {
+    EXPECT_FALSE(IsWindowEnabled(play->Control(id))) << id;
+  }
+  for (const int id : {ids::kActions, ids::kFirstArrow, ids::kOk, ids::kCancel}) {
+    EXPECT_TRUE(IsWindowEnabled(play->Control(id))) << id;
+  }
+  ASSERT_TRUE(play->ClickArrow(3));
+  ASSERT_TRUE(play->ClickArrow(1));
+  ASSERT_TRUE(WaitUntil([&] { return play->Text(ids::kActions) == "31"; }));
+  ASSERT_TRUE(play->Close(ids::kOk));
+
+  client.AnyMessage(kPlayMessage);
+  ASSERT_TRUE(DrawGesture({200, 300}, {3, 1}));
+  EXPECT_TRUE(client.WaitForMessage(kPlayMessage, 7, 8));
+
+  // While "Stop" is open, its program removes "Play": "Stop" moves up.
+  ASSERT_TRUE(app.ClickNode(2));
+  const std::optional<EditorWindow> stop = Open(kEditButton, "Edit Pattern");
+  ASSERT_TRUE(stop.has_value());
+  EXPECT_EQ(stop->Text(ids::kName), "Stop");
+  ASSERT_TRUE(DrovanaUnregisterCommand(drovana, client.window(), "Transport", "Play"));
+  ASSERT_TRUE(stop->ClickArrow(0));
+  ASSERT_TRUE(WaitUntil([&] { return stop->Text(ids::kActions) == "0"; }));
+  ASSERT_TRUE(stop->ClickControl(ids::kOk));
+  ASSERT_TRUE(AnswerBox(kPatternGoneMessage));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(stop->window()) || !IsWindowVisible(stop->window()); }));
+
+  ASSERT_TRUE(ExitFromTray());
+  EXPECT_EQ(Read(L"externals.ini"), "Editors E2E\r\n 1 \r\nTransport\r\n 2 \r\n\r\n 1 \r\nStop\r\n " +
+                                        std::to_string(kPlayMessage + 1) + " \r\n 0 \r\n 0 \r\n\r\n");
+}
+
+}  // namespace
+}  // namespace drovana::e2e
