@@ -331,8 +331,11 @@ TEST_F(EditorsAdd, ANewGroupAndPatternShowInTheTreeAndTheGestureRunsTheCommand) 
   EXPECT_TRUE(Checked(group->Control(ids::kPopup)));
   EXPECT_FALSE(Checked(group->Control(ids::kDirect)));
   EXPECT_EQ(group->Text(ids::kActions), "");
-  EXPECT_EQ(EditorWindow::Count(group->DrawBox(), RGB(255, 255, 255)),
-            (group->DrawBox().right - group->DrawBox().left) * (group->DrawBox().bottom - group->DrawBox().top));
+  // Once the new window has painted itself, the box is all white.
+  const RECT box = group->DrawBox();
+  const int area = (box.right - box.left) * (box.bottom - box.top);
+  EXPECT_GT(area, 0);
+  EXPECT_TRUE(WaitUntil([&] { return EditorWindow::Count(box, RGB(255, 255, 255)) == area; }));
 
   ASSERT_TRUE(group->TypeInto(ids::kName, "Tools"));
   ASSERT_TRUE(group->ClickControl(ids::kDirect));
@@ -532,17 +535,19 @@ TEST_F(EditorsExternal, OnlyTheSequenceIsEditedAndARemovedCommandIsNotWritten) {
   ASSERT_TRUE(DrawGesture({200, 300}, {3, 1}));
   EXPECT_TRUE(client.WaitForMessage(kPlayMessage, 7, 8));
 
-  // While "Stop" is open, its program removes "Play": "Stop" moves up.
-  ASSERT_TRUE(app.ClickNode(2));
-  const std::optional<EditorWindow> stop = Open(kEditButton, "Edit Pattern");
-  ASSERT_TRUE(stop.has_value());
-  EXPECT_EQ(stop->Text(ids::kName), "Stop");
+  // While "Play" is open again, its program removes it: "Stop" moves into
+  // its place, and must not receive what was meant for "Play".
+  ASSERT_TRUE(app.ClickNode(1));
+  const std::optional<EditorWindow> again = Open(kEditButton, "Edit Pattern");
+  ASSERT_TRUE(again.has_value());
+  EXPECT_EQ(again->Text(ids::kName), "Play");
+  EXPECT_EQ(again->Text(ids::kActions), "31");
   ASSERT_TRUE(DrovanaUnregisterCommand(drovana, client.window(), "Transport", "Play"));
-  ASSERT_TRUE(stop->ClickArrow(0));
-  ASSERT_TRUE(WaitUntil([&] { return stop->Text(ids::kActions) == "0"; }));
-  ASSERT_TRUE(stop->ClickControl(ids::kOk));
+  ASSERT_TRUE(again->ClickArrow(0));
+  ASSERT_TRUE(WaitUntil([&] { return again->Text(ids::kActions) == "310"; }));
+  ASSERT_TRUE(again->ClickControl(ids::kOk));
   ASSERT_TRUE(AnswerBox(kPatternGoneMessage));
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(stop->window()) || !IsWindowVisible(stop->window()); }));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(again->window()) || !IsWindowVisible(again->window()); }));
 
   ASSERT_TRUE(ExitFromTray());
   EXPECT_EQ(Read(L"externals.ini"), "Editors E2E\r\n 1 \r\nTransport\r\n 2 \r\n\r\n 1 \r\nStop\r\n " +
