@@ -144,7 +144,6 @@ TEST_F(ProgramStart, AFirstRunTellsTheUserThenShowsTheWindowAndSavesTheDefaults)
   ASSERT_TRUE(app.Started());
   EXPECT_TRUE(app.TrayIcon().has_value());
   EXPECT_THAT(app.Tree(), IsEmpty());
-  SaveScreenshot(L"drovana-main.bmp");
 
   ASSERT_TRUE(app.ClickTray(MouseButton::kRight));
   EXPECT_EQ(MenuEntryCount(), 3);
@@ -315,6 +314,7 @@ TEST_F(ProgramTree, BothViewsShowTheirGroupsAndRemoveRebuildsTheKeys) {
   ASSERT_TRUE(app.Started());
   EXPECT_THAT(app.Tree(), ElementsAre("Web", "  Mail", "  News", "Tools", "  Notes", "Games"));
   EXPECT_EQ(app.SelectedNode(), "Web");
+  SaveScreenshot(L"drovana-main.bmp");
 
   ASSERT_TRUE(app.ChooseView(kExternalView));
   EXPECT_THAT(app.Tree(), ElementsAre("Play", "  Next", "Stop"));
