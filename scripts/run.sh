@@ -1,16 +1,56 @@
 #!/usr/bin/env bash
-# Builds the Windows binaries and runs Drovana under Wine.
+# Builds Drovana for Windows and runs it under Wine on your display, in a
+# Wine prefix of its own (default ~/.local/share/drovana/wine; set
+# DROVANA_PREFIX to choose another) with a virtual desktop, which gives the
+# program a taskbar with a notification area for its tray icon.
+#
+#   scripts/run.sh [--record FILE] [--desktop WIDTHxHEIGHT]
+#
+# Drovana runs from C:\Drovana in that prefix and keeps its files there
+# (patterns.ini, externals.ini, startup.ini); each run copies the newly
+# built binaries over the old ones and leaves the files alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+desktop=1280x800
+arguments=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --desktop) desktop=${2:?size, e.g. 1280x800}; shift 2 ;;
+    --record) arguments+=(--record "$(winepath -w "$(realpath -m "${2:?file}")" 2>/dev/null || echo "$2")"); shift 2 ;;
+    *) echo "usage: scripts/run.sh [--record FILE] [--desktop WIDTHxHEIGHT]" >&2; exit 2 ;;
+  esac
+done
+
+if [ -z "${DISPLAY:-}" ]; then
+  cat >&2 <<'MSG'
+run.sh: there is no display (DISPLAY is not set). Drovana is a desktop program:
+run this from a graphical session, or start a virtual display and use it, e.g.
+  Xvfb :5 -screen 0 1280x800x24 &  DISPLAY=:5 scripts/run.sh
+and look at it with a VNC viewer (x11vnc -display :5) or take a screenshot
+(DISPLAY=:5 import -window root shot.png).
+MSG
+  exit 1
+fi
+
 scripts/setup.sh
 cmake --preset windows >/dev/null
-cmake --build --preset windows
+cmake --build --preset windows --target drovana
 
-exe=build/windows/app/Drovana.exe
-if [ ! -f "$exe" ]; then
-  echo "Drovana.exe is not built yet: so far the project has its recognition core and its tests."
-  echo "Run scripts/test.sh to build and test them."
-  exit 0
+export WINEPREFIX=${DROVANA_PREFIX:-$HOME/.local/share/drovana/wine}
+export WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/.drovana-ready" ]; then
+  echo "run.sh: creating the Wine prefix $WINEPREFIX (once, about 20 seconds)"
+  mkdir -p "$WINEPREFIX"
+  wineboot -i >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Drovana /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Drovana /t REG_SZ /d "$desktop" /f >/dev/null 2>&1
+  wineserver -w
+  touch "$WINEPREFIX/.drovana-ready"
 fi
-exec wine "$exe"
+
+folder="$WINEPREFIX/drive_c/Drovana"
+mkdir -p "$folder"
+cp build/windows/app/Drovana.exe "build/windows/app/Drovana DLL.dll" build/windows/app/Pellix.dll "$folder/"
+echo "run.sh: starting C:\\Drovana\\Drovana.exe (its files: $folder)"
+exec wine 'C:\Drovana\Drovana.exe' "${arguments[@]}"

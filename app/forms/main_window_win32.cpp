@@ -455,6 +455,7 @@ int MainForm::Run() {
   running_ = true;
   ShowWindow(window_, SW_SHOW);
   UpdateWindow(window_);
+  SetFocus(tree_);
 
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {

@@ -58,7 +58,9 @@ void OptionsForm::ShowButton(MouseButton button, bool down) {
 
 void OptionsForm::Create() {
   if (settings_ == nullptr || timer_ == nullptr) return;
-  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+  // Not WS_CLIPCHILDREN: the frames paint no inside of their own, the
+  // window's background is theirs.
+  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
   RECT frame = {0, 0, 420, 452};
   AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT);
   window_ = CreateWindowExA(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kOptionsWindowClass, kOptionsWindowCaption,

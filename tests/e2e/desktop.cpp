@@ -274,6 +274,8 @@ bool TurnWheel() { return Xdotool("click " + std::to_string(4)); }
 
 bool PressKey(const std::string& name) { return Xdotool("key " + name); }
 
+bool TypeText(const std::string& text) { return Xdotool("type '" + text + "'"); }
+
 bool Draw(POINT from, int dx, int dy, int steps) {
   for (int i = 1; i <= steps; ++i) {
     if (!MovePointer({from.x + dx * i / steps, from.y + dy * i / steps})) return false;

@@ -114,8 +114,11 @@ enum class MouseButton { kLeft = 1, kMiddle = 2, kRight = 3 };
 [[nodiscard]] bool PressButton(MouseButton button);
 [[nodiscard]] bool ReleaseButton(MouseButton button);
 [[nodiscard]] bool TurnWheel();  // one notch away from the user
-// A key pressed and released, by its X name ("Escape", "Return", "Down").
+// A key pressed and released, by its X name ("Escape", "Return", "Down",
+// "shift+Home").
 [[nodiscard]] bool PressKey(const std::string& name);
+// Text typed on the keyboard into the window that has the focus.
+[[nodiscard]] bool TypeText(const std::string& text);
 
 // Moves the pointer from `from` by (dx, dy) in `steps` equal moves.
 [[nodiscard]] bool Draw(POINT from, int dx, int dy, int steps);

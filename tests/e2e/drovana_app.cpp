@@ -303,6 +303,37 @@ bool Click(POINT point, MouseButton button) {
   return MovePointer(point) && PressButton(button) && ReleaseButton(button);
 }
 
+bool ClickWindow(HWND window) {
+  RECT rect = {};
+  return GetWindowRect(window, &rect) && Click({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+}
+
+std::vector<std::string> ListItems(HWND list) {
+  // The system copies a list box's text across processes itself (as
+  // WM_GETTEXT's): the buffer is this process's. Asked in UTF-16, which is
+  // what Wine hands across whatever the message's character set.
+  std::vector<std::string> items;
+  const LRESULT count = Send(list, LB_GETCOUNT);
+  for (LRESULT i = 0; i < count; ++i) {
+    wchar_t text[512] = {};
+    DWORD_PTR length = 0;
+    if (Send(list, LB_GETTEXTLEN, static_cast<WPARAM>(i)) >= 512 ||
+        !SendMessageTimeoutW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text), SMTO_NORMAL,
+                             kWaitMilliseconds, &length)) {
+      items.push_back("<unreadable>");
+      continue;
+    }
+    std::string item;
+    for (const wchar_t* c = text; *c != 0; ++c) item += *c < 0x80 ? static_cast<char>(*c) : '?';
+    items.push_back(item);
+  }
+  return items;
+}
+
+std::string ControlText(HWND control) { return WindowText(control); }
+
+COLORREF PixelAt(POINT point) { return ScreenPixels({point.x, point.y, point.x + 1, point.y + 1}).at(0); }
+
 HWND WaitForMenu() {
   HWND menu = nullptr;
   if (!WaitUntil([&] {

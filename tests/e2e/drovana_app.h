@@ -81,8 +81,17 @@ HWND WaitForMenu();
 // How many entries the menu on the screen shows.
 int MenuEntryCount();
 
-// A click with the left button where the pointer is now.
+// A click at the point.
 [[nodiscard]] bool Click(POINT point, MouseButton button = MouseButton::kLeft);
+// A click at the centre of a window.
+[[nodiscard]] bool ClickWindow(HWND window);
+
+// The items of another program's list box.
+std::vector<std::string> ListItems(HWND list);
+// The text of another program's control.
+std::string ControlText(HWND control);
+// The screen's colour at a point.
+COLORREF PixelAt(POINT point);
 
 // Waits until no process runs the program of `exeName` (a helper the
 // library starts), so that whatever it was started for is done.

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,12 @@ using ::testing::IsEmpty;
 
 std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }  // ASCII
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }  // ASCII
+
+LRESULT Send(HWND window, UINT message) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(window, message, 0, 0, SMTO_NORMAL, kWaitMilliseconds, &result);
+  return static_cast<LRESULT>(result);
+}
 
 // Long enough that a loaded machine moves the pointer through a stroke in
 // time, short enough to rest between gestures.
@@ -144,7 +151,6 @@ TEST_F(ProgramStart, AFirstRunTellsTheUserThenShowsTheWindowAndSavesTheDefaults)
   ASSERT_TRUE(app.Started());
   EXPECT_TRUE(app.TrayIcon().has_value());
   EXPECT_THAT(app.Tree(), IsEmpty());
-  SaveScreenshot(L"drovana-main.bmp");
 
   ASSERT_TRUE(app.ClickTray(MouseButton::kRight));
   EXPECT_EQ(MenuEntryCount(), 3);
@@ -221,7 +227,7 @@ class ProgramGestures : public Program {};
 // A "Direct" group's pattern runs once when drawn in one motion; the same
 // strokes with a pause longer than the time-out between them run nothing.
 TEST_F(ProgramGestures, ADirectPatternRunsWhenDrawnInOneMotionOnly) {
-  WriteFiles(GroupLines("Tools", 2, "5", {{"Marker", Marker("marker.txt", "ran"), "31"}}));
+  WriteFiles(GroupLines("Tools", 2, "0101", {{"Marker", Marker("marker.txt", "ran"), "31"}}));
   DrovanaApp& app = Start();
   ASSERT_TRUE(app.Started());
 
@@ -315,6 +321,7 @@ TEST_F(ProgramTree, BothViewsShowTheirGroupsAndRemoveRebuildsTheKeys) {
   ASSERT_TRUE(app.Started());
   EXPECT_THAT(app.Tree(), ElementsAre("Web", "  Mail", "  News", "Tools", "  Notes", "Games"));
   EXPECT_EQ(app.SelectedNode(), "Web");
+  SaveScreenshot(L"drovana-main.bmp");
 
   ASSERT_TRUE(app.ChooseView(kExternalView));
   EXPECT_THAT(app.Tree(), ElementsAre("Play", "  Next", "Stop"));
@@ -373,6 +380,217 @@ TEST_F(ProgramExit, NoHidesCancelKeepsAndExitWhileHiddenAsksNothing) {
   EXPECT_EQ(Read(L"patterns.ini"), GroupLines("Web", 1, "0", {}));
 }
 
+// ---- The options window.
+
+class ProgramOptions : public Program {
+ protected:
+  HWND OpenOptions(DrovanaApp& app) {
+    if (!app.ClickToolbar(kOptionsButton)) return nullptr;
+    return app.WaitForWindow(win32::kOptionsWindowClass, win32::kOptionsWindowCaption);
+  }
+  // Replaces a box's text the way a user does: click, select it all, type.
+  [[nodiscard]] bool Retype(HWND options, int box, const std::string& text) {
+    return ClickWindow(GetDlgItem(options, box)) && PressKey("End") && PressKey("shift+Home") && TypeText(text) &&
+           WaitUntil([&] { return ControlText(GetDlgItem(options, box)) == text; });
+  }
+};
+
+// The list shows the trace of the last move exactly as the core writes it,
+// then the time-out; the label shows the pointer and the indicators the
+// buttons.
+TEST_F(ProgramOptions, TheDebugPanelShowsTheLastMovesTraceAndTheButtons) {
+  WriteFiles("");
+  DrovanaApp& app = Start();
+  ASSERT_TRUE(app.Started());
+  const HWND options = OpenOptions(app);
+  ASSERT_NE(options, nullptr);
+  const HWND list = GetDlgItem(options, win32::kDebugListId);
+
+  // Over the desktop: a window disabled under the options window gets no
+  // mouse input, and neither does the hook there.
+  ASSERT_TRUE(MovePointer({100, 300}));
+  Rest();
+  ASSERT_TRUE(MovePointer({260, 300}));
+  // 2.30619449019234 here, ...235 from the same core on Linux: the two C
+  // libraries' arc tangents differ in the last bit.
+  const std::vector<std::string> trace = {"160, 0",
+                                          "Testing...",
+                                          "0, 1.5207963267949, FALSE",
+                                          "1, 1.5207963267949, FALSE",
+                                          "2, 3.0915927, FALSE",
+                                          "3, -0.05, TRUE",
+                                          "4, 0.735398163397448, FALSE",
+                                          "5, 2.30619449019234, FALSE",
+                                          "6, 0.735398163397448, FALSE",
+                                          "7, 2.30619449019234, FALSE",
+                                          "TIMEOUT"};
+  EXPECT_TRUE(WaitUntil([&] { return ListItems(list) == trace; })) << testing::PrintToString(ListItems(list));
+  EXPECT_EQ(ControlText(GetDlgItem(options, win32::kCoordsLabelId)), "260, 300");
+  SaveScreenshot(L"drovana-options.bmp");
+
+  // The left button held down over the window's frame, then released.
+  RECT frame = {};
+  GetWindowRect(options, &frame);
+  const HWND left = GetDlgItem(options, win32::kLeftStateId);
+  RECT indicator = {};
+  GetWindowRect(left, &indicator);
+  const POINT middle = {(indicator.left + indicator.right) / 2, (indicator.top + indicator.bottom) / 2};
+  EXPECT_EQ(PixelAt(middle), RGB(255, 0, 0));
+  ASSERT_TRUE(MovePointer({frame.left + 4, frame.bottom - 4}));
+  ASSERT_TRUE(PressButton(MouseButton::kLeft));
+  EXPECT_TRUE(WaitUntil([&] { return PixelAt(middle) == RGB(0, 255, 0); })) << "the left indicator is not green";
+  ASSERT_TRUE(ReleaseButton(MouseButton::kLeft));
+  EXPECT_TRUE(WaitUntil([&] { return PixelAt(middle) == RGB(255, 0, 0); })) << "the left indicator is not red";
+
+  ASSERT_TRUE(ClickWindow(GetDlgItem(options, IDCANCEL)));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(options); }));
+  ASSERT_TRUE(ExitFromTray(true));
+}
+
+// Clearing "Enable Drovana" removes the hook at once: nothing is recognised
+// until the box is set again, which the window shows when it opens again.
+TEST_F(ProgramOptions, ClearingEnableStopsRecognitionUntilItIsSetAgain) {
+  WriteFiles(GroupLines("Tools", 2, "0101", {{"Marker", Marker("marker.txt", "ran"), "31"}}));
+  DrovanaApp& app = Start();
+  ASSERT_TRUE(app.Started());
+  HWND options = OpenOptions(app);
+  ASSERT_NE(options, nullptr);
+  const auto checked = [&] { return Send(GetDlgItem(options, win32::kEnableCheckId), BM_GETCHECK) == BST_CHECKED; };
+  EXPECT_TRUE(checked());
+  ASSERT_TRUE(ClickWindow(GetDlgItem(options, win32::kEnableCheckId)));
+  ASSERT_TRUE(WaitUntil([&] { return !checked(); }));
+  ASSERT_TRUE(ClickWindow(GetDlgItem(options, IDOK)));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(options); }));
+
+  ASSERT_TRUE(DrawGesture({200, 300}, {3, 1}));  // not seen
+
+  options = OpenOptions(app);
+  ASSERT_NE(options, nullptr);
+  EXPECT_FALSE(checked()) << "the box does not show that the hook is off";
+  ASSERT_TRUE(ClickWindow(GetDlgItem(options, win32::kEnableCheckId)));
+  ASSERT_TRUE(WaitUntil(checked));
+  ASSERT_TRUE(ClickWindow(GetDlgItem(options, IDOK)));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(options); }));
+
+  ASSERT_TRUE(DrawGesture({200, 300}, {3, 1}));
+  ASSERT_TRUE(WaitForMarks("marker.txt", 1));
+  EXPECT_THAT(Marked("marker.txt"), ElementsAre("ran"));
+  ASSERT_TRUE(ExitFromTray(true));
+}
+
+// Apply stores what was typed, read the way the files are read; a time-out
+// the timer cannot use takes the start-up default, and the box shows it.
+TEST_F(ProgramOptions, ApplyStoresTheTypedSettingsAndTheyAreSaved) {
+  WriteFiles("");
+  DrovanaApp& app = Start();
+  ASSERT_TRUE(app.Started());
+  const HWND options = OpenOptions(app);
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(ControlText(GetDlgItem(options, win32::kTimeoutBoxId)), std::to_string(kTimeout));
+  ASSERT_TRUE(Retype(options, win32::kAngleToleranceBoxId, "0.5rad"));
+  ASSERT_TRUE(Retype(options, win32::kMinActionLengthBoxId, "2.5"));
+  ASSERT_TRUE(Retype(options, win32::kTimeoutBoxId, "letters"));
+  ASSERT_TRUE(ClickWindow(GetDlgItem(options, win32::kApplyButtonId)));
+  EXPECT_TRUE(WaitUntil([&] { return ControlText(GetDlgItem(options, win32::kTimeoutBoxId)) == "200"; }));
+  EXPECT_EQ(ControlText(GetDlgItem(options, win32::kAngleToleranceBoxId)), "0.5");
+  EXPECT_EQ(ControlText(GetDlgItem(options, win32::kMinActionLengthBoxId)), "2");
+  ASSERT_TRUE(ClickWindow(GetDlgItem(options, IDOK)));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(options); }));
+  ASSERT_TRUE(ExitFromTray(true));
+  EXPECT_EQ(Read(L"startup.ini"), " 0 \r\n 0 \r\n 480 \r\n 480 \r\nFalse\r\n .5 \r\n 2 \r\n 200 \r\n-.05 \r\n");
+}
+
+// ---- The display window.
+
+class ProgramDisplay : public Program {
+ protected:
+  // Whether the window shows any of the red of a stroke's head.
+  static bool ShowsRed(HWND display) {
+    RECT rect = {};
+    GetWindowRect(display, &rect);
+    const std::vector<COLORREF> pixels = ScreenPixels(rect);
+    return std::find(pixels.begin(), pixels.end(), RGB(255, 0, 0)) != pixels.end();
+  }
+};
+
+// The tray menu shows the window; a stroke shows its direction until the
+// time-out clears it.
+TEST_F(ProgramDisplay, ShowsTheDirectionDrawnUntilTheTimeOut) {
+  WriteFiles("");
+  // At (800, 40), 100 pixels square, hidden; away from the main window in
+  // the screen's middle (Wine's desktop does not always keep a topmost
+  // window above the window it activates).
+  Write(L"startup.ini", " 12000 \r\n 600 \r\n 1500 \r\n 1500 \r\nFalse\r\n .12 \r\n 120 \r\n 1000 \r\n-.05 \r\n");
+  DrovanaApp& app = Start();
+  ASSERT_TRUE(app.Started());
+  ASSERT_TRUE(app.ClickTray(MouseButton::kRight));
+  ASSERT_TRUE(ChooseMenuEntry(2));
+  const HWND display = app.WaitForWindow(win32::kDisplayWindowClass, "");
+  ASSERT_NE(display, nullptr);
+  RECT rect = {};
+  GetWindowRect(display, &rect);
+  EXPECT_EQ(rect.left, 800);
+  EXPECT_EQ(rect.top, 40);
+  EXPECT_EQ(rect.right - rect.left, 100);
+  EXPECT_EQ(rect.bottom - rect.top, 100);
+
+  // The pointer's way to the tray made strokes too; the time-out clears
+  // them.
+  ASSERT_TRUE(MovePointer({200, 400}));
+  ASSERT_TRUE(WaitUntil([&] { return !ShowsRed(display); }));
+  ASSERT_TRUE(MovePointer({200, 240}));  // up
+  ASSERT_TRUE(WaitUntil([&] { return ShowsRed(display); })) << "no direction shows";
+  SaveScreenshot(L"drovana-display.bmp");
+  EXPECT_TRUE(WaitUntil([&] { return !ShowsRed(display); })) << "the time-out did not clear it";
+  ASSERT_TRUE(ExitFromTray(true));
+  EXPECT_THAT(Lines(Read(L"startup.ini")), testing::ElementsAreArray({" 12000 ", " 600 ", " 1500 ", " 1500 ", "True",
+                                                                      " .12 ", " 120 ", " 1000 ", "-.05 "}));
+}
+
+// Dragged by its inside and resized by its frame, it stays square, and its
+// place and size come back after a restart.
+TEST_F(ProgramDisplay, ItsPlaceAndSizeSurviveARestart) {
+  WriteFiles("");
+  Write(L"startup.ini", " 12000 \r\n 600 \r\n 1500 \r\n 1500 \r\nTrue\r\n .12 \r\n 120 \r\n 1000 \r\n-.05 \r\n");
+  {
+    DrovanaApp& app = Start();
+    ASSERT_TRUE(app.Started());
+    const HWND display = app.WaitForWindow(win32::kDisplayWindowClass, "");
+    ASSERT_NE(display, nullptr);
+    const auto placed = [&](RECT want) {
+      RECT rect = {};
+      return GetWindowRect(display, &rect) && EqualRect(&rect, &want);
+    };
+    // Ten pixels to the right by the inside, with the right button.
+    ASSERT_TRUE(MovePointer({850, 90}));
+    ASSERT_TRUE(PressButton(MouseButton::kRight));
+    ASSERT_TRUE(MovePointer({855, 90}));
+    ASSERT_TRUE(MovePointer({860, 90}));
+    ASSERT_TRUE(ReleaseButton(MouseButton::kRight));
+    EXPECT_TRUE(WaitUntil([&] { return placed({810, 40, 910, 140}); }));
+    // The frame's lower right corner 40 to the right: 120 square.
+    ASSERT_TRUE(MovePointer({908, 138}));
+    ASSERT_TRUE(PressButton(MouseButton::kLeft));
+    ASSERT_TRUE(MovePointer({948, 138}));
+    ASSERT_TRUE(ReleaseButton(MouseButton::kLeft));
+    EXPECT_TRUE(WaitUntil([&] { return placed({810, 40, 930, 160}); }));
+    ASSERT_TRUE(ExitFromTray(true));
+  }
+  EXPECT_THAT(Lines(Read(L"startup.ini")), testing::ElementsAreArray({" 12150 ", " 600 ", " 1800 ", " 1800 ", "True",
+                                                                      " .12 ", " 120 ", " 1000 ", "-.05 "}));
+  DrovanaApp& again = Start();
+  ASSERT_TRUE(again.Started());
+  const HWND display = again.WaitForWindow(win32::kDisplayWindowClass, "");
+  ASSERT_NE(display, nullptr);
+  RECT rect = {};
+  GetWindowRect(display, &rect);
+  EXPECT_EQ(rect.left, 810);
+  EXPECT_EQ(rect.top, 40);
+  EXPECT_EQ(rect.right, 930);
+  EXPECT_EQ(rect.bottom, 160);
+  ASSERT_TRUE(ExitFromTray(true));
+}
+
 // ---- Recording.
 
 class ProgramRecord : public Program {};
@@ -381,7 +599,7 @@ class ProgramRecord : public Program {};
 // runs to the same actions.
 TEST_F(ProgramRecord, ARecordedSessionReplaysToTheSameActions) {
   const std::string marker = Marker("marker.txt", "ran");
-  WriteFiles(GroupLines("Tools", 2, "5", {{"Marker", marker, "31"}}));
+  WriteFiles(GroupLines("Tools", 2, "0101", {{"Marker", marker, "31"}}));
   DrovanaApp& app = Start(L"--record \"" + folder_ + L"session trace.txt\"");
   ASSERT_TRUE(app.Started());
   ASSERT_TRUE(DrawGesture({200, 300}, {3, 1}));

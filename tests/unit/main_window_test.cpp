@@ -351,6 +351,17 @@ TEST_F(MainWindowTest, TheTrayMenusExitRunsTheShutdownAndEndsTheWindow) {
             " 1500 \r\n 3000 \r\n 600 \r\n 600 \r\nTrue\r\n .12 \r\n 120 \r\n 200 \r\n-.05 \r\n");
 }
 
+TEST_F(MainWindowTest, TheEndOfTheSessionSavesWithoutAskingAndOnlyOnce) {
+  Start();
+  main.EndSession();
+  EXPECT_THAT(log.Take(), ElementsAre("tray remove", "unhook me", "remove procedure", "release", "options unload",
+                                      "display unload"));
+  EXPECT_EQ(dir.Read("patterns.ini"), "");
+  main.EndSession();
+  EXPECT_FALSE(main.Form_Unload());
+  EXPECT_THAT(log.Take(), IsEmpty());
+}
+
 TEST_F(MainWindowTest, AnExitAskedForWhileTheQuestionIsOpenIsIgnored) {
   Start();
   bool inner = true;
