@@ -200,9 +200,9 @@ class WindowDemoTimer : public DemoTimer {
  public:
   void Attach(HWND dialog) { dialog_ = dialog; }
   void Start(std::int32_t milliseconds) override {
-    SetTimer(dialog_, ids::kDemoTimer, static_cast<UINT>(milliseconds), nullptr);
+    SetTimer(dialog_, ids::tmrdemo, static_cast<UINT>(milliseconds), nullptr);
   }
-  void Stop() override { KillTimer(dialog_, ids::kDemoTimer); }
+  void Stop() override { KillTimer(dialog_, ids::tmrdemo); }
 
  private:
   HWND dialog_ = nullptr;
@@ -285,8 +285,8 @@ class DialogWindow : public Base {
   void Attach(HWND dialog) { dialog_ = dialog; }
   bool echoing() const { return setting_ == 0; }
 
-  void SetName(std::string_view text) override { SetText(ids::kName, text); }
-  void SetActions(std::string_view text) override { SetText(ids::kActions, text); }
+  void SetName(std::string_view text) override { SetText(ids::txtName, text); }
+  void SetActions(std::string_view text) override { SetText(ids::txtActions, text); }
   void Unload() override { EndDialog(dialog_, 0); }
 
  protected:
@@ -302,12 +302,12 @@ class DialogWindow : public Base {
 
 class PatternWindow : public DialogWindow<PatternEditorWindow> {
  public:
-  void SetData(std::string_view text) override { SetText(ids::kData, text); }
+  void SetData(std::string_view text) override { SetText(ids::txtData, text); }
   void SetDisable(bool checked) override {
-    CheckDlgButton(dialog_, ids::kDisable, checked ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dialog_, ids::checkDisable, checked ? BST_CHECKED : BST_UNCHECKED);
   }
   void EnableSettings(bool enabled) override {
-    for (const int id : {ids::kName, ids::kData, ids::kBrowse, ids::kDisable}) {
+    for (const int id : {ids::txtName, ids::txtData, ids::buttonData, ids::checkDisable}) {
       EnableWindow(GetDlgItem(dialog_, id), enabled ? TRUE : FALSE);
     }
   }
@@ -316,7 +316,8 @@ class PatternWindow : public DialogWindow<PatternEditorWindow> {
 class GroupWindow : public DialogWindow<GroupEditorWindow> {
  public:
   void SetBehaviour(BehaviourOption option) override {
-    CheckRadioButton(dialog_, ids::kPopup, ids::kDirect, option == kDirectOption ? ids::kDirect : ids::kPopup);
+    CheckRadioButton(dialog_, ids::behaviourOptions + kPopupOption, ids::behaviourOptions + kDirectOption,
+                     ids::behaviourOptions + option);
   }
 };
 
@@ -412,7 +413,7 @@ class EditorDialog {
 void MakeNameRow(HWND dialog, int top) {
   MakeControl(dialog, "STATIC", "Name: ", SS_LEFT | SS_NOPREFIX, 0, ids::kNameLabel,
               {kLabelLeft, top + 3, kLabelWidth, 16});
-  MakeControl(dialog, "EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, ids::kName,
+  MakeControl(dialog, "EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, ids::txtName,
               {kFieldLeft, top, kFieldRight - kFieldLeft, kRowHeight});
 }
 
@@ -420,9 +421,9 @@ constexpr int kSettingsTop = 6;
 constexpr int kFirstRowTop = kSettingsTop + 20;
 constexpr int kRowStep = kRowHeight + 6;
 
-class PatternDialog : public EditorDialog {
+class frmPattern : public EditorDialog {
  public:
-  PatternDialog(Library& library, MessageBoxes& messages, Common& common)
+  frmPattern(Library& library, MessageBoxes& messages, Common& common)
       : messages_(messages), model_(library, messages_, window_, files_, common.canvas, common.timer) {}
 
   void Attach(HWND dialog) override {
@@ -433,21 +434,21 @@ class PatternDialog : public EditorDialog {
 
   int MakeSettings(HWND dialog, Common& common) override {
     const int bottom = kFirstRowTop + 3 * kRowStep + 4;
-    MakeControl(dialog, "BUTTON", "Settings", BS_GROUPBOX, 0, ids::kSettingsFrame,
+    MakeControl(dialog, "BUTTON", "Settings", BS_GROUPBOX, 0, ids::settingsFrame,
                 {kFrameLeft, kSettingsTop, kFrameWidth, bottom - kSettingsTop});
     MakeNameRow(dialog, kFirstRowTop);
     const int dataTop = kFirstRowTop + kRowStep;
     MakeControl(dialog, "STATIC", "Act On: ", SS_LEFT | SS_NOPREFIX, 0, ids::kDataLabel,
                 {kLabelLeft, dataTop + 3, kLabelWidth, 16});
-    MakeControl(dialog, "EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, ids::kData,
+    MakeControl(dialog, "EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, ids::txtData,
                 {kFieldLeft, dataTop, kFieldRight - kFieldLeft - 28, kRowHeight});
     const HWND browse = MakeControl(dialog, "BUTTON", "", WS_TABSTOP | BS_PUSHBUTTON | BS_BITMAP | BS_FLAT, 0,
-                                    ids::kBrowse, {kFieldRight - 24, dataTop, 24, kRowHeight});
+                                    ids::buttonData, {kFieldRight - 24, dataTop, 24, kRowHeight});
     common.folder = CreateFolderBitmap();
     SendMessageA(browse, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(common.folder));
     // The box follows its caption, which ends in a colon.
     MakeControl(dialog, "BUTTON", "Disable Drovana on execution:", WS_TABSTOP | BS_AUTOCHECKBOX | BS_LEFTTEXT, 0,
-                ids::kDisable, {kLabelLeft, kFirstRowTop + 2 * kRowStep + 1, 240, 20});
+                ids::checkDisable, {kLabelLeft, kFirstRowTop + 2 * kRowStep + 1, 240, 20});
     return bottom;
   }
 
@@ -455,11 +456,11 @@ class PatternDialog : public EditorDialog {
   void cmdOK_Click() override { model_.cmdOK_Click(); }
 
   void SettingsCommand(HWND dialog, int id, int code) override {
-    if (id == ids::kData && code == EN_CHANGE) {
+    if (id == ids::txtData && code == EN_CHANGE) {
       model_.txtData_Change(ControlText(GetDlgItem(dialog, id)));
-    } else if (id == ids::kDisable && code == BN_CLICKED) {
+    } else if (id == ids::checkDisable && code == BN_CLICKED) {
       model_.checkDisable_Click(IsDlgButtonChecked(dialog, id) == BST_CHECKED);
-    } else if (id == ids::kBrowse && code == BN_CLICKED) {
+    } else if (id == ids::buttonData && code == BN_CLICKED) {
       model_.buttonData_Click();
     }
   }
@@ -474,9 +475,9 @@ class PatternDialog : public EditorDialog {
   PatternEditor model_;
 };
 
-class GroupDialog : public EditorDialog {
+class frmGroup : public EditorDialog {
  public:
-  GroupDialog(Library& library, MessageBoxes& messages, Common& common)
+  frmGroup(Library& library, MessageBoxes& messages, Common& common)
       : messages_(messages), model_(library, messages_, window_, common.canvas, common.timer) {}
 
   void Attach(HWND dialog) override {
@@ -486,15 +487,15 @@ class GroupDialog : public EditorDialog {
 
   int MakeSettings(HWND dialog, Common&) override {
     const int bottom = kFirstRowTop + 2 * kRowStep + 4;
-    MakeControl(dialog, "BUTTON", "Settings", BS_GROUPBOX, 0, ids::kSettingsFrame,
+    MakeControl(dialog, "BUTTON", "Settings", BS_GROUPBOX, 0, ids::settingsFrame,
                 {kFrameLeft, kSettingsTop, kFrameWidth, bottom - kSettingsTop});
     MakeNameRow(dialog, kFirstRowTop);
     const int optionsTop = kFirstRowTop + kRowStep;
     MakeControl(dialog, "STATIC", "Behaviour: ", SS_LEFT | SS_NOPREFIX, 0, ids::kBehaviourLabel,
                 {kLabelLeft, optionsTop + 3, kLabelWidth, 16});
-    MakeControl(dialog, "BUTTON", "Popup", WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0, ids::kPopup,
-                {kFieldLeft, optionsTop + 1, 80, 20});
-    MakeControl(dialog, "BUTTON", "Direct", BS_AUTORADIOBUTTON, 0, ids::kDirect,
+    MakeControl(dialog, "BUTTON", "Popup", WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 0,
+                ids::behaviourOptions + kPopupOption, {kFieldLeft, optionsTop + 1, 80, 20});
+    MakeControl(dialog, "BUTTON", "Direct", BS_AUTORADIOBUTTON, 0, ids::behaviourOptions + kDirectOption,
                 {kFieldLeft + 88, optionsTop + 1, 80, 20});
     return bottom;
   }
@@ -504,8 +505,9 @@ class GroupDialog : public EditorDialog {
 
   void SettingsCommand(HWND, int id, int code) override {
     if (code != BN_CLICKED) return;
-    if (id == ids::kPopup) model_.behaviourOptions_Click(kPopupOption);
-    if (id == ids::kDirect) model_.behaviourOptions_Click(kDirectOption);
+    if (id == ids::behaviourOptions + kPopupOption || id == ids::behaviourOptions + kDirectOption) {
+      model_.behaviourOptions_Click(id - ids::behaviourOptions);
+    }
   }
 
   SequenceEditor& Model() override { return model_; }
@@ -521,14 +523,14 @@ class GroupDialog : public EditorDialog {
 // height of the window's inside.
 int MakeActions(HWND dialog, Common& common, int top) {
   const int frameHeight = 20 + kDrawBoxSide + 10;
-  MakeControl(dialog, "BUTTON", "Actions", BS_GROUPBOX, 0, ids::kActionsFrame,
+  MakeControl(dialog, "BUTTON", "Actions", BS_GROUPBOX, 0, ids::actionsFrame,
               {kFrameLeft, top, kFrameWidth, frameHeight});
   const int buttonsTop = top + 22;
   for (int k = 0; k < kDirectionCount; ++k) {
     const int row = k / 4;
     const int column = k % 4;
     const HWND button = MakeControl(
-        dialog, "BUTTON", "", WS_TABSTOP | BS_PUSHBUTTON | BS_BITMAP | (k == 0 ? WS_GROUP : 0), 0, ids::kFirstArrow + k,
+        dialog, "BUTTON", "", WS_TABSTOP | BS_PUSHBUTTON | BS_BITMAP | (k == 0 ? WS_GROUP : 0), 0, ids::cmdActions + k,
         {kLabelLeft + column * (kArrowButton + kArrowGap), buttonsTop + row * (kArrowButton + kArrowGap), kArrowButton,
          kArrowButton});
     const ArrowImage image = DrawArrow(static_cast<DirectionCode>(k));
@@ -537,16 +539,16 @@ int MakeActions(HWND dialog, Common& common, int top) {
     SendMessageA(button, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(arrow));
   }
   constexpr int kArrowsWidth = 4 * kArrowButton + 3 * kArrowGap;
-  MakeControl(dialog, "EDIT", "", WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, ids::kActions,
+  MakeControl(dialog, "EDIT", "", WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, ids::txtActions,
               {kLabelLeft, buttonsTop + 2 * (kArrowButton + kArrowGap) + 10, kArrowsWidth, kRowHeight});
-  const HWND box = MakeControl(dialog, "STATIC", "", SS_OWNERDRAW, WS_EX_CLIENTEDGE, ids::kDrawBox,
+  const HWND box = MakeControl(dialog, "STATIC", "", SS_OWNERDRAW, WS_EX_CLIENTEDGE, ids::drawBox,
                                {kFieldRight - kDrawBoxSide, top + 20, kDrawBoxSide, kDrawBoxSide});
   common.canvas.Attach(box);
 
   const int buttonsRow = top + frameHeight + 8;
-  MakeControl(dialog, "BUTTON", "OK", WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0, ids::kOk,
+  MakeControl(dialog, "BUTTON", "OK", WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 0, ids::cmdOK,
               {kClientWidth - kFrameLeft - 2 * kButtonWidth - 8, buttonsRow, kButtonWidth, kButtonHeight});
-  MakeControl(dialog, "BUTTON", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, 0, ids::kCancel,
+  MakeControl(dialog, "BUTTON", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, 0, ids::cmdCancel,
               {kClientWidth - kFrameLeft - kButtonWidth, buttonsRow, kButtonWidth, kButtonHeight});
   return buttonsRow + kButtonHeight + 8;
 }
@@ -565,23 +567,23 @@ void Load(HWND dialog, Running& running) {
   if (!running.editor.Form_Load()) return;
   // The first control that takes input: the name, or for an external
   // pattern the sequence.
-  const HWND name = GetDlgItem(dialog, ids::kName);
-  SetFocus(IsWindowEnabled(name) ? name : GetDlgItem(dialog, ids::kActions));
+  const HWND name = GetDlgItem(dialog, ids::txtName);
+  SetFocus(IsWindowEnabled(name) ? name : GetDlgItem(dialog, ids::txtActions));
 }
 
 void Command(HWND dialog, Running& running, int id, int code) {
   EditorDialog& editor = running.editor;
   SequenceEditor& model = editor.Model();
   if (code == EN_CHANGE && !editor.Echoing()) return;
-  if (id == ids::kName && code == EN_CHANGE) {
+  if (id == ids::txtName && code == EN_CHANGE) {
     model.txtName_Change(ControlText(GetDlgItem(dialog, id)));
-  } else if (id == ids::kActions && code == EN_CHANGE) {
+  } else if (id == ids::txtActions && code == EN_CHANGE) {
     model.txtActions_Change(ControlText(GetDlgItem(dialog, id)));
-  } else if (id >= ids::kFirstArrow && id < ids::kFirstArrow + kDirectionCount && code == BN_CLICKED) {
-    model.cmdActions_Click(id - ids::kFirstArrow);
-  } else if (id == ids::kOk && code == BN_CLICKED) {
+  } else if (id >= ids::cmdActions && id < ids::cmdActions + kDirectionCount && code == BN_CLICKED) {
+    model.cmdActions_Click(id - ids::cmdActions);
+  } else if (id == ids::cmdOK && code == BN_CLICKED) {
     editor.cmdOK_Click();
-  } else if (id == ids::kCancel && code == BN_CLICKED) {
+  } else if (id == ids::cmdCancel && code == BN_CLICKED) {
     model.cmdCancel_Click();  // also Escape
   } else {
     editor.SettingsCommand(dialog, id, code);
@@ -602,12 +604,12 @@ INT_PTR CALLBACK EditorProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         Command(dialog, *running, LOWORD(wParam), HIWORD(wParam));
         return TRUE;
       case WM_TIMER:
-        if (running == nullptr || wParam != ids::kDemoTimer) break;
+        if (running == nullptr || wParam != ids::tmrdemo) break;
         running->editor.Model().tmrdemo_Timer();
         return TRUE;
       case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (running == nullptr || item->CtlID != static_cast<UINT>(ids::kDrawBox)) break;
+        if (running == nullptr || item->CtlID != static_cast<UINT>(ids::drawBox)) break;
         running->common.canvas.Paint(item->hDC);
         return TRUE;
       }
@@ -616,7 +618,7 @@ INT_PTR CALLBACK EditorProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         running->editor.Model().Form_Unload();
         return TRUE;
       case WM_DESTROY:
-        KillTimer(dialog, ids::kDemoTimer);
+        KillTimer(dialog, ids::tmrdemo);
         break;
       default:
         break;
@@ -641,13 +643,13 @@ bool Show(HWND owner, const wchar_t* caption, EditorDialog& editor, Common& comm
 
 bool ShowGroupEditor(HWND owner, Library& library, MessageBoxes& messages) {
   Common common;
-  GroupDialog editor(library, messages, common);
+  frmGroup editor(library, messages, common);
   return Show(owner, L"Edit Group", editor, common);
 }
 
 bool ShowPatternEditor(HWND owner, Library& library, MessageBoxes& messages) {
   Common common;
-  PatternDialog editor(library, messages, common);
+  frmPattern editor(library, messages, common);
   return Show(owner, L"Edit Pattern", editor, common);
 }
 

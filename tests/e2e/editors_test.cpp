@@ -135,7 +135,7 @@ class EditorWindow {
     }
     return Click({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
   }
-  [[nodiscard]] bool ClickArrow(int code) const { return ClickControl(ids::kFirstArrow + code); }
+  [[nodiscard]] bool ClickArrow(int code) const { return ClickControl(ids::cmdActions + code); }
 
   // Clicks into a text box, goes to its end and types; true once the box
   // shows what it showed before with `text` added.
@@ -151,17 +151,17 @@ class EditorWindow {
 
   // Empties the sequence box from the keyboard.
   [[nodiscard]] bool ClearActions() const {
-    const std::size_t length = Text(ids::kActions).size();
-    if (!ClickControl(ids::kActions) || !PressKey("End")) return false;
+    const std::size_t length = Text(ids::txtActions).size();
+    if (!ClickControl(ids::txtActions) || !PressKey("End")) return false;
     for (std::size_t i = 0; i < length; ++i) {
       if (!PressKey("BackSpace")) return false;
     }
-    return WaitUntil([&] { return Text(ids::kActions).empty(); });
+    return WaitUntil([&] { return Text(ids::txtActions).empty(); });
   }
 
   // The drawing box's inside on the screen.
   RECT DrawBox() const {
-    const HWND box = Control(ids::kDrawBox);
+    const HWND box = Control(ids::drawBox);
     RECT inside = {};
     GetClientRect(box, &inside);
     POINT topLeft = {0, 0};
@@ -318,64 +318,64 @@ TEST_F(EditorsAdd, ANewGroupAndPatternShowInTheTreeAndTheGestureRunsTheCommand) 
 
   const std::optional<EditorWindow> group = Open(kAddGroupButton, "Edit Group");
   ASSERT_TRUE(group.has_value());
-  EXPECT_EQ(group->Text(ids::kSettingsFrame), "Settings");
+  EXPECT_EQ(group->Text(ids::settingsFrame), "Settings");
   EXPECT_EQ(group->Text(ids::kNameLabel), "Name: ");
   EXPECT_EQ(group->Text(ids::kBehaviourLabel), "Behaviour: ");
-  EXPECT_EQ(group->Text(ids::kPopup), "Popup");
-  EXPECT_EQ(group->Text(ids::kDirect), "Direct");
-  EXPECT_EQ(group->Text(ids::kActionsFrame), "Actions");
-  EXPECT_EQ(group->Text(ids::kOk), "OK");
-  EXPECT_EQ(group->Text(ids::kCancel), "Cancel");
+  EXPECT_EQ(group->Text(ids::behaviourOptions + kPopupOption), "Popup");
+  EXPECT_EQ(group->Text(ids::behaviourOptions + kDirectOption), "Direct");
+  EXPECT_EQ(group->Text(ids::actionsFrame), "Actions");
+  EXPECT_EQ(group->Text(ids::cmdOK), "OK");
+  EXPECT_EQ(group->Text(ids::cmdCancel), "Cancel");
   // A new group: no name, "Popup", no sequence and a blank box.
-  EXPECT_EQ(group->Text(ids::kName), "");
-  EXPECT_TRUE(Checked(group->Control(ids::kPopup)));
-  EXPECT_FALSE(Checked(group->Control(ids::kDirect)));
-  EXPECT_EQ(group->Text(ids::kActions), "");
+  EXPECT_EQ(group->Text(ids::txtName), "");
+  EXPECT_TRUE(Checked(group->Control(ids::behaviourOptions + kPopupOption)));
+  EXPECT_FALSE(Checked(group->Control(ids::behaviourOptions + kDirectOption)));
+  EXPECT_EQ(group->Text(ids::txtActions), "");
   // Once the new window has painted itself, the box is all white.
   const RECT box = group->DrawBox();
   const int area = (box.right - box.left) * (box.bottom - box.top);
   EXPECT_GT(area, 0);
   EXPECT_TRUE(WaitUntil([&] { return EditorWindow::Count(box, RGB(255, 255, 255)) == area; }));
 
-  ASSERT_TRUE(group->TypeInto(ids::kName, "Tools"));
-  ASSERT_TRUE(group->ClickControl(ids::kDirect));
-  ASSERT_TRUE(WaitUntil([&] { return Checked(group->Control(ids::kDirect)); }));
+  ASSERT_TRUE(group->TypeInto(ids::txtName, "Tools"));
+  ASSERT_TRUE(group->ClickControl(ids::behaviourOptions + kDirectOption));
+  ASSERT_TRUE(WaitUntil([&] { return Checked(group->Control(ids::behaviourOptions + kDirectOption)); }));
   // The group's own gesture: a diamond, which no click path here draws.
   for (const int code : {4, 6, 5, 7}) ASSERT_TRUE(group->ClickArrow(code));
-  ASSERT_TRUE(WaitUntil([&] { return group->Text(ids::kActions) == "4657"; })) << group->Text(ids::kActions);
+  ASSERT_TRUE(WaitUntil([&] { return group->Text(ids::txtActions) == "4657"; })) << group->Text(ids::txtActions);
   ASSERT_TRUE(group->WaitForStrokes(2));
   SaveScreenshot(L"editors-group.bmp");
-  ASSERT_TRUE(group->Close(ids::kOk));
+  ASSERT_TRUE(group->Close(ids::cmdOK));
   ASSERT_TRUE(WaitUntil([&] { return app.Tree() == std::vector<std::string>{"Tools"}; }));
 
   const std::optional<EditorWindow> pattern = Open(kAddPatternButton, "Edit Pattern");
   ASSERT_TRUE(pattern.has_value());
   EXPECT_EQ(pattern->Text(ids::kDataLabel), "Act On: ");
-  EXPECT_EQ(pattern->Text(ids::kDisable), "Disable Drovana on execution:");
-  EXPECT_EQ(pattern->Text(ids::kName), "");
-  EXPECT_EQ(pattern->Text(ids::kData), "");
-  EXPECT_FALSE(Checked(pattern->Control(ids::kDisable)));
-  ASSERT_TRUE(pattern->TypeInto(ids::kName, "Marker"));
+  EXPECT_EQ(pattern->Text(ids::checkDisable), "Disable Drovana on execution:");
+  EXPECT_EQ(pattern->Text(ids::txtName), "");
+  EXPECT_EQ(pattern->Text(ids::txtData), "");
+  EXPECT_FALSE(Checked(pattern->Control(ids::checkDisable)));
+  ASSERT_TRUE(pattern->TypeInto(ids::txtName, "Marker"));
 
   // The command line: the program from the file dialog, then its arguments
   // typed after it. The file is relative: the program starts its commands
   // in its own current folder, which the dialog leaves where it was.
-  ASSERT_TRUE(pattern->ClickControl(ids::kBrowse));
+  ASSERT_TRUE(pattern->ClickControl(ids::buttonData));
   const HWND open = app.WaitForWindow("#32770", "Open");
   ASSERT_NE(open, nullptr);
   const std::string program = Narrow(ProgramDirectory()) + "drovana_e2e_marker.exe";
   ASSERT_TRUE(PressKey(KeysFor(program)));
   ASSERT_TRUE(PressKey("Return"));
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(open) || !IsWindowVisible(open); }));
-  ASSERT_TRUE(WaitUntil([&] { return pattern->Text(ids::kData) == program; })) << pattern->Text(ids::kData);
-  ASSERT_TRUE(pattern->TypeInto(ids::kData, " marker.txt added"));
+  ASSERT_TRUE(WaitUntil([&] { return pattern->Text(ids::txtData) == program; })) << pattern->Text(ids::txtData);
+  ASSERT_TRUE(pattern->TypeInto(ids::txtData, " marker.txt added"));
 
   ASSERT_TRUE(pattern->ClickArrow(3));
   ASSERT_TRUE(pattern->ClickArrow(1));
-  ASSERT_TRUE(WaitUntil([&] { return pattern->Text(ids::kActions) == "31"; })) << pattern->Text(ids::kActions);
+  ASSERT_TRUE(WaitUntil([&] { return pattern->Text(ids::txtActions) == "31"; })) << pattern->Text(ids::txtActions);
   ASSERT_TRUE(pattern->WaitForStrokes(2));
   SaveScreenshot(L"editors-pattern.bmp");
-  ASSERT_TRUE(pattern->Close(ids::kOk));
+  ASSERT_TRUE(pattern->Close(ids::cmdOK));
   ASSERT_TRUE(WaitUntil([&] { return app.Tree() == std::vector<std::string>{"Tools", "  Marker"}; }));
 
   ASSERT_TRUE(DrawGesture({200, 300}, {3, 1}));
@@ -403,16 +403,16 @@ TEST_F(EditorsCancel, CancellingANewGroupLeavesNothing) {
     SCOPED_TRACE(how);
     const std::optional<EditorWindow> group = Open(kAddGroupButton, "Edit Group");
     ASSERT_TRUE(group.has_value());
-    ASSERT_TRUE(group->TypeInto(ids::kName, "Temp"));
-    ASSERT_TRUE(group->ClickControl(ids::kDirect));
+    ASSERT_TRUE(group->TypeInto(ids::txtName, "Temp"));
+    ASSERT_TRUE(group->ClickControl(ids::behaviourOptions + kDirectOption));
     ASSERT_TRUE(group->ClickArrow(2));
-    ASSERT_TRUE(WaitUntil([&] { return group->Text(ids::kActions) == "2"; }));
+    ASSERT_TRUE(WaitUntil([&] { return group->Text(ids::txtActions) == "2"; }));
     const std::string way = how;
     if (way == "Cancel") {
-      ASSERT_TRUE(group->Close(ids::kCancel));
+      ASSERT_TRUE(group->Close(ids::cmdCancel));
     } else {
       if (way == "Escape") {
-        ASSERT_TRUE(group->ClickControl(ids::kName));
+        ASSERT_TRUE(group->ClickControl(ids::txtName));
         ASSERT_TRUE(PressKey("Escape"));
       } else {
         PostMessageA(group->window(), WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -427,14 +427,14 @@ TEST_F(EditorsCancel, CancellingANewGroupLeavesNothing) {
   // OK with no name keeps the editor open and stores nothing either.
   const std::optional<EditorWindow> group = Open(kAddGroupButton, "Edit Group");
   ASSERT_TRUE(group.has_value());
-  ASSERT_TRUE(group->ClickControl(ids::kOk));
+  ASSERT_TRUE(group->ClickControl(ids::cmdOK));
   ASSERT_NE(app.WaitForWindow("#32770", "Drovana"), nullptr);
   // The editor takes no clicks while the message shows.
   EXPECT_FALSE(IsWindowEnabled(group->window()));
   ASSERT_TRUE(AnswerBox(kNoNameMessage));
   ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(group->window()) != FALSE; }));
   EXPECT_TRUE(IsWindowVisible(group->window()));
-  ASSERT_TRUE(group->Close(ids::kCancel));
+  ASSERT_TRUE(group->Close(ids::cmdCancel));
   ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(app.window()) != FALSE; }));
   EXPECT_EQ(app.Tree(), before);
 
@@ -459,10 +459,10 @@ TEST_F(EditorsSequence, TheNewGestureWorksAndTheOldOneNoLonger) {
   ASSERT_TRUE(app.ClickNode(1));
   const std::optional<EditorWindow> pattern = Open(kEditButton, "Edit Pattern");
   ASSERT_TRUE(pattern.has_value());
-  EXPECT_EQ(pattern->Text(ids::kName), "Marker");
-  EXPECT_EQ(pattern->Text(ids::kData), marker);
-  EXPECT_EQ(pattern->Text(ids::kActions), "31");
-  EXPECT_FALSE(Checked(pattern->Control(ids::kDisable)));
+  EXPECT_EQ(pattern->Text(ids::txtName), "Marker");
+  EXPECT_EQ(pattern->Text(ids::txtData), marker);
+  EXPECT_EQ(pattern->Text(ids::txtActions), "31");
+  EXPECT_FALSE(Checked(pattern->Control(ids::checkDisable)));
   ASSERT_TRUE(pattern->WaitForStrokes(1));
 
   ASSERT_TRUE(pattern->ClearActions());
@@ -470,8 +470,8 @@ TEST_F(EditorsSequence, TheNewGestureWorksAndTheOldOneNoLonger) {
       << "an empty sequence leaves the box blank";
   ASSERT_TRUE(pattern->ClickArrow(2));
   ASSERT_TRUE(pattern->ClickArrow(0));
-  ASSERT_TRUE(WaitUntil([&] { return pattern->Text(ids::kActions) == "20"; })) << pattern->Text(ids::kActions);
-  ASSERT_TRUE(pattern->Close(ids::kOk));
+  ASSERT_TRUE(WaitUntil([&] { return pattern->Text(ids::txtActions) == "20"; })) << pattern->Text(ids::txtActions);
+  ASSERT_TRUE(pattern->Close(ids::cmdOK));
 
   // The old gesture first: had it run, its mark would come before the new one's.
   ASSERT_TRUE(DrawGesture({200, 300}, {3, 1}));
@@ -508,28 +508,28 @@ TEST_F(EditorsExternal, OnlyTheSequenceIsEditedAndARemovedCommandIsNotWritten) {
   ASSERT_TRUE(app.ClickNode(0));
   const std::optional<EditorWindow> group = Open(kEditButton, "Edit Group");
   ASSERT_TRUE(group.has_value());
-  EXPECT_EQ(group->Text(ids::kName), "Transport");
-  EXPECT_TRUE(Checked(group->Control(ids::kPopup)));
-  EXPECT_TRUE(IsWindowEnabled(group->Control(ids::kName)));
-  ASSERT_TRUE(group->ClickControl(ids::kDirect));
-  ASSERT_TRUE(WaitUntil([&] { return Checked(group->Control(ids::kDirect)); }));
-  ASSERT_TRUE(group->Close(ids::kOk));
+  EXPECT_EQ(group->Text(ids::txtName), "Transport");
+  EXPECT_TRUE(Checked(group->Control(ids::behaviourOptions + kPopupOption)));
+  EXPECT_TRUE(IsWindowEnabled(group->Control(ids::txtName)));
+  ASSERT_TRUE(group->ClickControl(ids::behaviourOptions + kDirectOption));
+  ASSERT_TRUE(WaitUntil([&] { return Checked(group->Control(ids::behaviourOptions + kDirectOption)); }));
+  ASSERT_TRUE(group->Close(ids::cmdOK));
 
   ASSERT_TRUE(app.ClickNode(1));
   const std::optional<EditorWindow> play = Open(kEditButton, "Edit Pattern");
   ASSERT_TRUE(play.has_value());
-  EXPECT_EQ(play->Text(ids::kName), "Play");
-  EXPECT_EQ(play->Text(ids::kData), "");
-  for (const int id : {ids::kName, ids::kData, ids::kBrowse, ids::kDisable}) {
+  EXPECT_EQ(play->Text(ids::txtName), "Play");
+  EXPECT_EQ(play->Text(ids::txtData), "");
+  for (const int id : {ids::txtName, ids::txtData, ids::buttonData, ids::checkDisable}) {
     EXPECT_FALSE(IsWindowEnabled(play->Control(id))) << id;
   }
-  for (const int id : {ids::kActions, ids::kFirstArrow, ids::kOk, ids::kCancel}) {
+  for (const int id : {ids::txtActions, ids::cmdActions, ids::cmdOK, ids::cmdCancel}) {
     EXPECT_TRUE(IsWindowEnabled(play->Control(id))) << id;
   }
   ASSERT_TRUE(play->ClickArrow(3));
   ASSERT_TRUE(play->ClickArrow(1));
-  ASSERT_TRUE(WaitUntil([&] { return play->Text(ids::kActions) == "31"; }));
-  ASSERT_TRUE(play->Close(ids::kOk));
+  ASSERT_TRUE(WaitUntil([&] { return play->Text(ids::txtActions) == "31"; }));
+  ASSERT_TRUE(play->Close(ids::cmdOK));
 
   client.AnyMessage(kPlayMessage);
   ASSERT_TRUE(DrawGesture({200, 300}, {3, 1}));
@@ -540,12 +540,12 @@ TEST_F(EditorsExternal, OnlyTheSequenceIsEditedAndARemovedCommandIsNotWritten) {
   ASSERT_TRUE(app.ClickNode(1));
   const std::optional<EditorWindow> again = Open(kEditButton, "Edit Pattern");
   ASSERT_TRUE(again.has_value());
-  EXPECT_EQ(again->Text(ids::kName), "Play");
-  EXPECT_EQ(again->Text(ids::kActions), "31");
+  EXPECT_EQ(again->Text(ids::txtName), "Play");
+  EXPECT_EQ(again->Text(ids::txtActions), "31");
   ASSERT_TRUE(DrovanaUnregisterCommand(drovana, client.window(), "Transport", "Play"));
   ASSERT_TRUE(again->ClickArrow(0));
-  ASSERT_TRUE(WaitUntil([&] { return again->Text(ids::kActions) == "310"; }));
-  ASSERT_TRUE(again->ClickControl(ids::kOk));
+  ASSERT_TRUE(WaitUntil([&] { return again->Text(ids::txtActions) == "310"; }));
+  ASSERT_TRUE(again->ClickControl(ids::cmdOK));
   ASSERT_TRUE(AnswerBox(kPatternGoneMessage));
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(again->window()) || !IsWindowVisible(again->window()); }));
 
