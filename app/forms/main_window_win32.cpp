@@ -31,31 +31,10 @@ namespace drovana::win32 {
 
 namespace {
 
-std::wstring Widen(std::string_view text) {
-  if (text.empty()) return {};
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
-
-std::string Narrow(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int length =
-      WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length, nullptr, nullptr);
-  return narrow;
-}
-
 std::filesystem::path ProgramFolder() {
-  std::vector<wchar_t> buffer(MAX_PATH);
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0) return {};
-    if (length < buffer.size()) return std::filesystem::path(std::wstring(buffer.data(), length)).parent_path();
-    buffer.resize(buffer.size() * 2);
-  }
+  std::wstring path;
+  DWORD error = 0;
+  return ProgramPath(path, error) ? std::filesystem::path(path).parent_path() : std::filesystem::path();
 }
 
 std::string ErrorText(HRESULT result) {
@@ -162,7 +141,7 @@ class TrayAdapter : public TrayIcon {
  public:
   void SetControl(pellix::HostedControl* control) { control_ = control; }
   void SetToolTip(std::string_view text) override {
-    if (control_ != nullptr) control_->PutText(pellix::tray::kTrayToolTip, Widen(text));
+    if (control_ != nullptr) control_->PutText(pellix::tray::kTrayToolTip, WideText(text));
   }
   void AddToTray() override {
     if (control_ != nullptr) control_->Call(pellix::tray::kAddToTray);
@@ -189,7 +168,7 @@ class DialogsAdapter : public Dialogs {
   MainForm& form_;
 };
 
-class MainForm : public MainWindowView {
+class MainForm : public FormWindow, public MainWindowView {
  public:
   MainForm(HINSTANCE instance, const StartOptions& options);
   ~MainForm() override;
@@ -214,8 +193,7 @@ class MainForm : public MainWindowView {
  private:
   friend class DialogsAdapter;
 
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
   bool CreateWindows();
   bool CreateTray();
   void Layout();
@@ -223,7 +201,6 @@ class MainForm : public MainWindowView {
 
   HINSTANCE instance_;
   StartOptions options_;
-  HWND window_ = nullptr;
   HWND toolbar_ = nullptr;
   HWND combo_ = nullptr;
   HWND tree_ = nullptr;
@@ -376,7 +353,7 @@ bool MainForm::CreateTray() {
   }
   if (FAILED(result)) {
     const std::filesystem::path path = ProgramFolder() / pellix::kLibraryFileName;
-    messages_.Show("Cannot use " + Narrow(path.wstring()) + ": " + ErrorText(result), MessageIcon::kCritical);
+    messages_.Show("Cannot use " + AnsiText(path.wstring()) + ": " + ErrorText(result), MessageIcon::kCritical);
     return false;
   }
   // The program's own icon; the control keeps its own reference.
@@ -416,7 +393,7 @@ int MainForm::Run() {
   if (!options_.recordFile.empty()) {
     recordSink_ = std::make_unique<FileSink>(options_.recordFile);
     if (!recordSink_->Open()) {
-      messages_.Show("Cannot record to " + Narrow(options_.recordFile) + ": " + SystemErrorText(GetLastError()),
+      messages_.Show("Cannot record to " + AnsiText(options_.recordFile) + ": " + SystemErrorText(GetLastError()),
                      MessageIcon::kCritical);
       return 1;
     }
@@ -472,25 +449,25 @@ LRESULT MainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND: {
       const int id = LOWORD(wParam);
       if (id > kToolbarCommandBase && id <= kToolbarCommandBase + 7 && running_) {
-        Guarded([&] { model_->mainToolbar_ButtonClick(id - kToolbarCommandBase); });
+        model_->mainToolbar_ButtonClick(id - kToolbarCommandBase);
         return 0;
       }
       if (id == kViewComboId && HIWORD(wParam) == CBN_SELCHANGE && running_) {
         const auto index = static_cast<std::int32_t>(SendMessageA(combo_, CB_GETCURSEL, 0, 0));
-        Guarded([&] { model_->cmbIntExt_Click(index); });
+        model_->cmbIntExt_Click(index);
         return 0;
       }
       break;
     }
     case WM_TIMER:
       if (wParam == WindowSystemTimer::kTimerId && model_ != nullptr) {
-        Guarded([&] { model_->theTimer_Timer(); });
+        model_->theTimer_Timer();
         return 0;
       }
       break;
     case WM_SIZE:
       Layout();
-      if (running_) Guarded([&] { model_->Form_Resize(wParam == SIZE_MINIMIZED); });
+      if (running_) model_->Form_Resize(wParam == SIZE_MINIMIZED);
       return 0;
     case WM_GETMINMAXINFO: {
       auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
@@ -499,9 +476,7 @@ LRESULT MainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CLOSE:
       if (running_) {
-        bool ended = false;
-        Guarded([&] { ended = model_->Form_Unload(); });
-        if (ended) End();
+        if (model_->Form_Unload()) End();
       } else {
         End();
       }
@@ -511,7 +486,7 @@ LRESULT MainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ENDSESSION:
       // The session ends without asking: the library is saved as on an
       // accepted exit.
-      if (wParam != FALSE && running_) Guarded([&] { model_->EndSession(); });
+      if (wParam != FALSE && running_) model_->EndSession();
       return 0;
     case WM_DESTROY:
       // Whatever ended the window, the icon must not outlive it.
@@ -522,17 +497,6 @@ LRESULT MainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
   }
   return DefWindowProcA(window_, message, wParam, lParam);
-}
-
-LRESULT CALLBACK MainForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* form = static_cast<MainForm*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-    form->window_ = window;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-  }
-  auto* form = reinterpret_cast<MainForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (form == nullptr || form->window_ != window) return DefWindowProcA(window, message, wParam, lParam);
-  return form->Handle(message, wParam, lParam);
 }
 
 // ---- The modal windows.

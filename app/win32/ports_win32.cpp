@@ -1,5 +1,7 @@
 #include "win32/ports_win32.h"
 
+#include <vector>
+
 #include "actions/external.h"
 #include "win32/main_window_proc_win32.h"
 
@@ -162,6 +164,39 @@ MessageAnswer MessageBoxesWin32::Show(std::string_view text, MessageIcon icon, M
       return MessageAnswer::kCancel;
     default:
       return MessageAnswer::kOk;
+  }
+}
+
+std::string AnsiText(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int length =
+      WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string result(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), result.data(), length, nullptr, nullptr);
+  return result;
+}
+
+std::wstring WideText(std::string_view text) {
+  if (text.empty()) return {};
+  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring result(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), result.data(), length);
+  return result;
+}
+
+bool ProgramPath(std::wstring& path, DWORD& error) {
+  std::vector<wchar_t> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) {
+      error = GetLastError();
+      return false;
+    }
+    if (length < buffer.size()) {
+      path.assign(buffer.data(), length);
+      return true;
+    }
+    buffer.resize(buffer.size() * 2);
   }
 }
 

@@ -125,6 +125,14 @@ class MessageBoxesWin32 : public MessageBoxes {
   HWND owner_ = nullptr;
 };
 
+// Text between the program's ANSI strings and the system's UTF-16 ones.
+std::string AnsiText(std::wstring_view text);
+std::wstring WideText(std::string_view text);
+
+// The full path of the running program's executable (longer than MAX_PATH
+// if need be); false, with the system's error code, when it cannot be had.
+bool ProgramPath(std::wstring& path, DWORD& error);
+
 // The text of a system error code, as FormatMessage words it, without the
 // line break it ends with, so that it can close a sentence.
 std::string SystemErrorText(DWORD error);
