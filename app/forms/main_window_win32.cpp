@@ -24,6 +24,7 @@
 #include "pellix_host_win32.h"
 #include "pellix_ids.h"
 #include "win32/hook_library_win32.h"
+#include "win32/main_window_proc_win32.h"
 #include "win32/ports_win32.h"
 #include "win32/resources/resource_ids.h"
 
@@ -154,6 +155,49 @@ class TrayAdapter : public TrayIcon {
   pellix::HostedControl* control_ = nullptr;
 };
 
+// The hook library's switch for the main window, which remembers whether
+// this program's hook is in place.
+class HookAdapter : public HookSwitch {
+ public:
+  HookAdapter(HookLibrary& library, HWND window) : library_(library), window_(window) {}
+  HookResult HookMe() override {
+    const HookCall call = library_.HookMe(window_);
+    if (!call.Called()) return {false, call.error};
+    if (call.value != FALSE) installed_ = true;
+    return {call.value != FALSE, {}};
+  }
+  void UnhookMe() override {
+    library_.UnhookMe();
+    installed_ = false;
+  }
+  bool IsInstalled() override { return installed_; }
+
+ private:
+  HookLibrary& library_;
+  HWND window_;
+  bool installed_ = false;
+};
+
+class ProcedureAdapter : public WindowProcedure {
+ public:
+  explicit ProcedureAdapter(HWND window) : window_(window) {}
+  bool Install(MainWindowMessages& messages) override { return InstallMainWindowProc(window_, messages); }
+  void Remove() override { RemoveMainWindowProc(window_); }
+
+ private:
+  HWND window_;
+};
+
+class MappingAdapter : public SharedMapping {
+ public:
+  explicit MappingAdapter(SharedMemory& memory) : memory_(memory) {}
+  bool Map() override { return memory_.Map(); }
+  void Release() override { memory_.Release(); }
+
+ private:
+  SharedMemory& memory_;
+};
+
 class MainForm;
 
 class DialogsAdapter : public Dialogs {
@@ -218,18 +262,19 @@ class MainForm : public FormWindow, public MainWindowView {
   Poster poster_;
   std::unique_ptr<Foreground> foreground_;
   SharedMemory sharedMemory_;
+  MappingAdapter mapping_{sharedMemory_};
   TreeAdapter tree_view_;
   ToolbarAdapter toolbar_view_;
   std::unique_ptr<DisplayForm> display_;
   TrayAdapter tray_;
   DialogsAdapter dialogs_{*this};
   HookLibrary hookLibrary_;
-  std::unique_ptr<Hook> hook_;
+  std::unique_ptr<HookAdapter> hook_;
   std::unique_ptr<OptionsForm> optionsForm_;
   std::unique_ptr<FileSink> recordSink_;
   std::unique_ptr<TraceRecorder> recorder_;
   std::unique_ptr<MainWindow> model_;
-  std::unique_ptr<Procedure> procedure_;
+  std::unique_ptr<ProcedureAdapter> procedure_;
   std::shared_ptr<pellix::ControlLibrary> controls_;
   std::unique_ptr<pellix::HostedControl> trayControl_;
   bool running_ = false;  // start-up has succeeded
@@ -385,8 +430,8 @@ int MainForm::Run() {
   timer_ = std::make_unique<WindowSystemTimer>(window_);
   foreground_ = std::make_unique<Foreground>(window_);
   display_ = std::make_unique<DisplayForm>(instance_);
-  hook_ = std::make_unique<Hook>(hookLibrary_, window_);
-  procedure_ = std::make_unique<Procedure>(window_);
+  hook_ = std::make_unique<HookAdapter>(hookLibrary_, window_);
+  procedure_ = std::make_unique<ProcedureAdapter>(window_);
   optionsForm_ = std::make_unique<OptionsForm>(instance_, *hook_, [this](bool on) {
     if (model_ != nullptr) model_->checkEnabled_Click(on);
   });
@@ -417,7 +462,7 @@ int MainForm::Run() {
                                                         .display = *display_,
                                                         .tray = tray_,
                                                         .dialogs = dialogs_,
-                                                        .sharedMemory = sharedMemory_,
+                                                        .sharedMemory = mapping_,
                                                         .hook = *hook_,
                                                         .procedure = *procedure_},
                                         recorder_.get());

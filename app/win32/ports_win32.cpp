@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "actions/external.h"
-#include "win32/main_window_proc_win32.h"
 
 namespace drovana::win32 {
 
@@ -116,22 +115,6 @@ void WindowSystemTimer::Arm(std::int32_t milliseconds) {
 }
 
 void WindowSystemTimer::Disarm() { KillTimer(window_, kTimerId); }
-
-HookResult Hook::HookMe() {
-  const HookCall call = library_.HookMe(window_);
-  if (!call.Called()) return {false, call.error};
-  if (call.value != FALSE) installed_ = true;
-  return {call.value != FALSE, {}};
-}
-
-void Hook::UnhookMe() {
-  library_.UnhookMe();
-  installed_ = false;
-}
-
-bool Procedure::Install(MainWindowMessages& messages) { return InstallMainWindowProc(window_, messages); }
-
-void Procedure::Remove() { RemoveMainWindowProc(window_); }
 
 MessageAnswer MessageBoxesWin32::Show(std::string_view text, MessageIcon icon, MessageButtons buttons) {
   UINT flags = buttons == MessageButtons::kYesNoCancel ? MB_YESNOCANCEL : MB_OK;
