@@ -189,17 +189,4 @@ LRESULT DisplayForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(window_, message, wParam, lParam);
 }
 
-LRESULT CALLBACK DisplayForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* form = static_cast<DisplayForm*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-    form->window_ = window;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-  }
-  auto* form = reinterpret_cast<DisplayForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (form == nullptr || form->window_ != window) return DefWindowProcA(window, message, wParam, lParam);
-  LRESULT result = 0;
-  Guarded([&] { result = form->Handle(message, wParam, lParam); });
-  return result;
-}
-
 }  // namespace drovana::win32

@@ -7,11 +7,12 @@
 
 #include "forms/display_window.h"
 #include "forms/ports.h"
+#include "forms/ui_win32.h"
 #include "recognition/ports.h"
 
 namespace drovana::win32 {
 
-class DisplayForm : public DirectionDisplay, public DisplayWindow {
+class DisplayForm : public FormWindow, public DirectionDisplay, public DisplayWindow {
  public:
   explicit DisplayForm(HINSTANCE instance);
   ~DisplayForm() override;
@@ -28,16 +29,12 @@ class DisplayForm : public DirectionDisplay, public DisplayWindow {
   DisplayPlacement Placement() override;
   void Unload() override;
 
-  HWND window() const { return window_; }
-
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
   void Paint();
   void KeepSquare();
   TwipsRect WindowTwips() const;
 
-  HWND window_ = nullptr;
   DisplayDrag drag_;
   int direction_ = -1;  // the direction shown; -1 for none
   bool squaring_ = false;

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "forms/ports.h"
+#include "forms/recorder.h"
 #include "forms/tree_keys.h"
-#include "input/recorder.h"
 #include "program.h"
 #include "recognition/gesture_timeout.h"
 

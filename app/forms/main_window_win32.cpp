@@ -24,6 +24,7 @@
 #include "pellix_host_win32.h"
 #include "pellix_ids.h"
 #include "win32/hook_library_win32.h"
+#include "win32/main_window_proc_win32.h"
 #include "win32/ports_win32.h"
 #include "win32/resources/resource_ids.h"
 
@@ -31,31 +32,10 @@ namespace drovana::win32 {
 
 namespace {
 
-std::wstring Widen(std::string_view text) {
-  if (text.empty()) return {};
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
-
-std::string Narrow(std::wstring_view text) {
-  if (text.empty()) return {};
-  const int length =
-      WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length, nullptr, nullptr);
-  return narrow;
-}
-
 std::filesystem::path ProgramFolder() {
-  std::vector<wchar_t> buffer(MAX_PATH);
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0) return {};
-    if (length < buffer.size()) return std::filesystem::path(std::wstring(buffer.data(), length)).parent_path();
-    buffer.resize(buffer.size() * 2);
-  }
+  std::wstring path;
+  DWORD error = 0;
+  return ProgramPath(path, error) ? std::filesystem::path(path).parent_path() : std::filesystem::path();
 }
 
 std::string ErrorText(HRESULT result) {
@@ -162,7 +142,7 @@ class TrayAdapter : public TrayIcon {
  public:
   void SetControl(pellix::HostedControl* control) { control_ = control; }
   void SetToolTip(std::string_view text) override {
-    if (control_ != nullptr) control_->PutText(pellix::tray::kTrayToolTip, Widen(text));
+    if (control_ != nullptr) control_->PutText(pellix::tray::kTrayToolTip, WideText(text));
   }
   void AddToTray() override {
     if (control_ != nullptr) control_->Call(pellix::tray::kAddToTray);
@@ -173,6 +153,49 @@ class TrayAdapter : public TrayIcon {
 
  private:
   pellix::HostedControl* control_ = nullptr;
+};
+
+// The hook library's switch for the main window, which remembers whether
+// this program's hook is in place.
+class HookAdapter : public HookSwitch {
+ public:
+  HookAdapter(HookLibrary& library, HWND window) : library_(library), window_(window) {}
+  HookResult HookMe() override {
+    const HookCall call = library_.HookMe(window_);
+    if (!call.Called()) return {false, call.error};
+    if (call.value != FALSE) installed_ = true;
+    return {call.value != FALSE, {}};
+  }
+  void UnhookMe() override {
+    library_.UnhookMe();
+    installed_ = false;
+  }
+  bool IsInstalled() override { return installed_; }
+
+ private:
+  HookLibrary& library_;
+  HWND window_;
+  bool installed_ = false;
+};
+
+class ProcedureAdapter : public WindowProcedure {
+ public:
+  explicit ProcedureAdapter(HWND window) : window_(window) {}
+  bool Install(MainWindowMessages& messages) override { return InstallMainWindowProc(window_, messages); }
+  void Remove() override { RemoveMainWindowProc(window_); }
+
+ private:
+  HWND window_;
+};
+
+class MappingAdapter : public SharedMapping {
+ public:
+  explicit MappingAdapter(SharedMemory& memory) : memory_(memory) {}
+  bool Map() override { return memory_.Map(); }
+  void Release() override { memory_.Release(); }
+
+ private:
+  SharedMemory& memory_;
 };
 
 class MainForm;
@@ -189,7 +212,7 @@ class DialogsAdapter : public Dialogs {
   MainForm& form_;
 };
 
-class MainForm : public MainWindowView {
+class MainForm : public FormWindow, public MainWindowView {
  public:
   MainForm(HINSTANCE instance, const StartOptions& options);
   ~MainForm() override;
@@ -214,8 +237,7 @@ class MainForm : public MainWindowView {
  private:
   friend class DialogsAdapter;
 
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
   bool CreateWindows();
   bool CreateTray();
   void Layout();
@@ -223,7 +245,6 @@ class MainForm : public MainWindowView {
 
   HINSTANCE instance_;
   StartOptions options_;
-  HWND window_ = nullptr;
   HWND toolbar_ = nullptr;
   HWND combo_ = nullptr;
   HWND tree_ = nullptr;
@@ -241,18 +262,19 @@ class MainForm : public MainWindowView {
   Poster poster_;
   std::unique_ptr<Foreground> foreground_;
   SharedMemory sharedMemory_;
+  MappingAdapter mapping_{sharedMemory_};
   TreeAdapter tree_view_;
   ToolbarAdapter toolbar_view_;
   std::unique_ptr<DisplayForm> display_;
   TrayAdapter tray_;
   DialogsAdapter dialogs_{*this};
   HookLibrary hookLibrary_;
-  std::unique_ptr<Hook> hook_;
+  std::unique_ptr<HookAdapter> hook_;
   std::unique_ptr<OptionsForm> optionsForm_;
   std::unique_ptr<FileSink> recordSink_;
   std::unique_ptr<TraceRecorder> recorder_;
   std::unique_ptr<MainWindow> model_;
-  std::unique_ptr<Procedure> procedure_;
+  std::unique_ptr<ProcedureAdapter> procedure_;
   std::shared_ptr<pellix::ControlLibrary> controls_;
   std::unique_ptr<pellix::HostedControl> trayControl_;
   bool running_ = false;  // start-up has succeeded
@@ -376,7 +398,7 @@ bool MainForm::CreateTray() {
   }
   if (FAILED(result)) {
     const std::filesystem::path path = ProgramFolder() / pellix::kLibraryFileName;
-    messages_.Show("Cannot use " + Narrow(path.wstring()) + ": " + ErrorText(result), MessageIcon::kCritical);
+    messages_.Show("Cannot use " + AnsiText(path.wstring()) + ": " + ErrorText(result), MessageIcon::kCritical);
     return false;
   }
   // The program's own icon; the control keeps its own reference.
@@ -408,15 +430,15 @@ int MainForm::Run() {
   timer_ = std::make_unique<WindowSystemTimer>(window_);
   foreground_ = std::make_unique<Foreground>(window_);
   display_ = std::make_unique<DisplayForm>(instance_);
-  hook_ = std::make_unique<Hook>(hookLibrary_, window_);
-  procedure_ = std::make_unique<Procedure>(window_);
+  hook_ = std::make_unique<HookAdapter>(hookLibrary_, window_);
+  procedure_ = std::make_unique<ProcedureAdapter>(window_);
   optionsForm_ = std::make_unique<OptionsForm>(instance_, *hook_, [this](bool on) {
     if (model_ != nullptr) model_->checkEnabled_Click(on);
   });
   if (!options_.recordFile.empty()) {
     recordSink_ = std::make_unique<FileSink>(options_.recordFile);
     if (!recordSink_->Open()) {
-      messages_.Show("Cannot record to " + Narrow(options_.recordFile) + ": " + SystemErrorText(GetLastError()),
+      messages_.Show("Cannot record to " + AnsiText(options_.recordFile) + ": " + SystemErrorText(GetLastError()),
                      MessageIcon::kCritical);
       return 1;
     }
@@ -440,7 +462,7 @@ int MainForm::Run() {
                                                         .display = *display_,
                                                         .tray = tray_,
                                                         .dialogs = dialogs_,
-                                                        .sharedMemory = sharedMemory_,
+                                                        .sharedMemory = mapping_,
                                                         .hook = *hook_,
                                                         .procedure = *procedure_},
                                         recorder_.get());
@@ -472,25 +494,25 @@ LRESULT MainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND: {
       const int id = LOWORD(wParam);
       if (id > kToolbarCommandBase && id <= kToolbarCommandBase + 7 && running_) {
-        Guarded([&] { model_->mainToolbar_ButtonClick(id - kToolbarCommandBase); });
+        model_->mainToolbar_ButtonClick(id - kToolbarCommandBase);
         return 0;
       }
       if (id == kViewComboId && HIWORD(wParam) == CBN_SELCHANGE && running_) {
         const auto index = static_cast<std::int32_t>(SendMessageA(combo_, CB_GETCURSEL, 0, 0));
-        Guarded([&] { model_->cmbIntExt_Click(index); });
+        model_->cmbIntExt_Click(index);
         return 0;
       }
       break;
     }
     case WM_TIMER:
       if (wParam == WindowSystemTimer::kTimerId && model_ != nullptr) {
-        Guarded([&] { model_->theTimer_Timer(); });
+        model_->theTimer_Timer();
         return 0;
       }
       break;
     case WM_SIZE:
       Layout();
-      if (running_) Guarded([&] { model_->Form_Resize(wParam == SIZE_MINIMIZED); });
+      if (running_) model_->Form_Resize(wParam == SIZE_MINIMIZED);
       return 0;
     case WM_GETMINMAXINFO: {
       auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
@@ -499,9 +521,7 @@ LRESULT MainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CLOSE:
       if (running_) {
-        bool ended = false;
-        Guarded([&] { ended = model_->Form_Unload(); });
-        if (ended) End();
+        if (model_->Form_Unload()) End();
       } else {
         End();
       }
@@ -511,7 +531,7 @@ LRESULT MainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ENDSESSION:
       // The session ends without asking: the library is saved as on an
       // accepted exit.
-      if (wParam != FALSE && running_) Guarded([&] { model_->EndSession(); });
+      if (wParam != FALSE && running_) model_->EndSession();
       return 0;
     case WM_DESTROY:
       // Whatever ended the window, the icon must not outlive it.
@@ -522,17 +542,6 @@ LRESULT MainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
   }
   return DefWindowProcA(window_, message, wParam, lParam);
-}
-
-LRESULT CALLBACK MainForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* form = static_cast<MainForm*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-    form->window_ = window;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-  }
-  auto* form = reinterpret_cast<MainForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (form == nullptr || form->window_ != window) return DefWindowProcA(window, message, wParam, lParam);
-  return form->Handle(message, wParam, lParam);
 }
 
 // ---- The modal windows.

@@ -215,10 +215,10 @@ void OptionsForm::OnCommand(int id, int code) {
 LRESULT OptionsForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
-      Guarded([&] { OnCommand(LOWORD(wParam), HIWORD(wParam)); });
+      OnCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
     case WM_TIMER:
-      if (wParam == kRefreshTimer) Guarded([&] { Refresh(); });
+      if (wParam == kRefreshTimer) Refresh();
       return 0;
     case WM_CTLCOLORSTATIC: {
       const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
@@ -236,16 +236,6 @@ LRESULT OptionsForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
   }
   return DefWindowProcA(window_, message, wParam, lParam);
-}
-
-LRESULT CALLBACK OptionsForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* form = static_cast<OptionsForm*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-  }
-  auto* form = reinterpret_cast<OptionsForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (form == nullptr || form->window_ != window) return DefWindowProcA(window, message, wParam, lParam);
-  return form->Handle(message, wParam, lParam);
 }
 
 }  // namespace drovana::win32

@@ -13,12 +13,13 @@
 
 #include "forms/options_window.h"
 #include "forms/ports.h"
+#include "forms/ui_win32.h"
 #include "input/message_router.h"
 #include "recognition/trace_buffer.h"
 
 namespace drovana::win32 {
 
-class OptionsForm : public DebugTrace, public InputPanel {
+class OptionsForm : public FormWindow, public DebugTrace, public InputPanel {
  public:
   // `enable` is called with the check box's new state when the user
   // clicks it; `hook` tells the hook's real state, which the box shows.
@@ -47,11 +48,8 @@ class OptionsForm : public DebugTrace, public InputPanel {
   // Closes it for good; the next write makes it anew, hidden.
   void Unload();
 
-  HWND window() const { return window_; }
-
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
   void Create();
   void Noted() {
     if (window_ == nullptr) Create();
@@ -77,7 +75,6 @@ class OptionsForm : public DebugTrace, public InputPanel {
   std::uint64_t shown_ = ~std::uint64_t{0};  // notes the window shows
   std::array<bool, 3> shownButtons_{};
 
-  HWND window_ = nullptr;
   std::unique_ptr<OptionsWindow> model_;
   bool loading_ = false;  // boxes set by the program, not typed
   bool closed_ = false;

@@ -20,6 +20,23 @@ HWND CreateControl(HWND parent, const char* className, std::string_view text, DW
 std::string TextOf(HWND window);
 void SetText(HWND window, std::string_view text);
 
+// A window that belongs to one object: CreateWindowEx hands the object in
+// (its last argument) and every message of the window reaches Handle from
+// then on, exceptions stopped. Register the class with WindowProc.
+class FormWindow {
+ public:
+  virtual ~FormWindow() = default;
+  HWND window() const { return window_; }
+
+ protected:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  virtual LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+
+  // Set when the window is made; cleared by a form that destroys its window
+  // and may make another, so that the old one's last messages go by.
+  HWND window_ = nullptr;
+};
+
 // Runs `action` and lets no exception through: a window procedure must
 // never unwind into the system.
 template <class Action>

@@ -8,34 +8,6 @@
 namespace drovana::win32 {
 namespace {
 
-// The path as the ANSI text the program's message boxes show.
-std::string AnsiText(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int length =
-      WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string result(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), result.data(), length, nullptr, nullptr);
-  return result;
-}
-
-// The full path of the running program's executable; paths longer than
-// MAX_PATH are allowed.
-bool ProgramPath(std::wstring& path, DWORD& error) {
-  std::vector<wchar_t> buffer(MAX_PATH);
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0) {
-      error = GetLastError();
-      return false;
-    }
-    if (length < buffer.size()) {
-      path.assign(buffer.data(), length);
-      return true;
-    }
-    buffer.resize(buffer.size() * 2);
-  }
-}
-
 std::string MissingExport(const char* name, const std::wstring& path) {
   const DWORD error = GetLastError();
   return "Cannot find " + std::string(name) + " in " + AnsiText(path) + ": " + SystemErrorText(error);

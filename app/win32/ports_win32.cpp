@@ -1,7 +1,8 @@
 #include "win32/ports_win32.h"
 
+#include <vector>
+
 #include "actions/external.h"
-#include "win32/main_window_proc_win32.h"
 
 namespace drovana::win32 {
 
@@ -115,22 +116,6 @@ void WindowSystemTimer::Arm(std::int32_t milliseconds) {
 
 void WindowSystemTimer::Disarm() { KillTimer(window_, kTimerId); }
 
-HookResult Hook::HookMe() {
-  const HookCall call = library_.HookMe(window_);
-  if (!call.Called()) return {false, call.error};
-  if (call.value != FALSE) installed_ = true;
-  return {call.value != FALSE, {}};
-}
-
-void Hook::UnhookMe() {
-  library_.UnhookMe();
-  installed_ = false;
-}
-
-bool Procedure::Install(MainWindowMessages& messages) { return InstallMainWindowProc(window_, messages); }
-
-void Procedure::Remove() { RemoveMainWindowProc(window_); }
-
 MessageAnswer MessageBoxesWin32::Show(std::string_view text, MessageIcon icon, MessageButtons buttons) {
   UINT flags = buttons == MessageButtons::kYesNoCancel ? MB_YESNOCANCEL : MB_OK;
   switch (icon) {
@@ -162,6 +147,39 @@ MessageAnswer MessageBoxesWin32::Show(std::string_view text, MessageIcon icon, M
       return MessageAnswer::kCancel;
     default:
       return MessageAnswer::kOk;
+  }
+}
+
+std::string AnsiText(std::wstring_view text) {
+  if (text.empty()) return {};
+  const int length =
+      WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string result(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), result.data(), length, nullptr, nullptr);
+  return result;
+}
+
+std::wstring WideText(std::string_view text) {
+  if (text.empty()) return {};
+  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring result(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), result.data(), length);
+  return result;
+}
+
+bool ProgramPath(std::wstring& path, DWORD& error) {
+  std::vector<wchar_t> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) {
+      error = GetLastError();
+      return false;
+    }
+    if (length < buffer.size()) {
+      path.assign(buffer.data(), length);
+      return true;
+    }
+    buffer.resize(buffer.size() * 2);
   }
 }
 

@@ -10,8 +10,6 @@
 
 #include "actions/ports.h"
 #include "common/message_box.h"
-#include "forms/ports.h"
-#include "input/message_router.h"
 #include "recognition/gesture_timeout.h"
 #include "recognition/ports.h"
 #include "win32/hook_library_win32.h"
@@ -49,7 +47,7 @@ class Foreground : public ForegroundPort {
 };
 
 // The named shared memory through which other programs send requests.
-class SharedMemory : public SharedView, public SharedMapping {
+class SharedMemory : public SharedView {
  public:
   SharedMemory() = default;
   ~SharedMemory() override { Release(); }
@@ -58,8 +56,8 @@ class SharedMemory : public SharedView, public SharedMapping {
 
   // Creates the mapping (or opens it, if a client made it first) and maps
   // it. False, with GetLastError set, when no view could be mapped.
-  bool Map() override;
-  void Release() override;
+  bool Map();
+  void Release();
   std::span<const std::uint8_t> Bytes() override;
 
  private:
@@ -86,32 +84,6 @@ class TickClock : public Clock {
   std::int64_t NowMilliseconds() override { return static_cast<std::int64_t>(GetTickCount64()); }
 };
 
-// The hook library's switch for one window, which remembers whether this
-// program's hook is in place.
-class Hook : public HookSwitch {
- public:
-  Hook(HookLibrary& library, HWND window) : library_(library), window_(window) {}
-  HookResult HookMe() override;
-  void UnhookMe() override;
-  bool IsInstalled() override { return installed_; }
-
- private:
-  HookLibrary& library_;
-  HWND window_;
-  bool installed_ = false;
-};
-
-// The main window's replaced procedure.
-class Procedure : public WindowProcedure {
- public:
-  explicit Procedure(HWND window) : window_(window) {}
-  bool Install(MainWindowMessages& messages) override;
-  void Remove() override;
-
- private:
-  HWND window_;
-};
-
 // Message boxes under the program's name, owned by the main window while
 // it shows (so that it waits for the answer) and by nothing while only the
 // tray icon is there.
@@ -124,6 +96,14 @@ class MessageBoxesWin32 : public MessageBoxes {
  private:
   HWND owner_ = nullptr;
 };
+
+// Text between the program's ANSI strings and the system's UTF-16 ones.
+std::string AnsiText(std::wstring_view text);
+std::wstring WideText(std::string_view text);
+
+// The full path of the running program's executable (longer than MAX_PATH
+// if need be); false, with the system's error code, when it cannot be had.
+bool ProgramPath(std::wstring& path, DWORD& error);
 
 // The text of a system error code, as FormatMessage words it, without the
 // line break it ends with, so that it can close a sentence.

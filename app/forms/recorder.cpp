@@ -1,4 +1,4 @@
-#include "input/recorder.h"
+#include "forms/recorder.h"
 
 #include <utility>
 
