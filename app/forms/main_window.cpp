@@ -145,6 +145,11 @@ void MainWindow::cmbIntExt_Click(std::int32_t index) {
 
 void MainWindow::mainToolbar_ButtonClick(std::int32_t position) {
   Library& library = program_.library;
+  struct Modal {
+    int& depth;
+    explicit Modal(int& d) : depth(d) { ++depth; }
+    ~Modal() { --depth; }
+  } modal(modal_);
   try {
     switch (position) {
       case kAddGroupButton:
@@ -351,7 +356,7 @@ bool MainWindow::Form_Load() {
 bool MainWindow::Form_Unload() {
   // The question runs a message loop, in which the tray menu can ask to
   // exit once more.
-  if (unloading_ || ended_) return false;
+  if (unloading_ || ended_ || modal_ > 0) return false;
   if (ports_.window.IsVisible()) {
     unloading_ = true;
     const MessageAnswer answer =

@@ -82,7 +82,9 @@ class MainWindow : public PatternTree, public EnableSwitch, public MainWindowMes
   bool Form_Load();
 
   // The shutdown sequence, when the window is closed or the tray menu's
-  // Exit unloads it. False when the user kept the program running.
+  // Exit unloads it. False when the user kept the program running, and
+  // while an editor or the options window is open: what it holds is not
+  // stored yet, and a new group or pattern in it has no name.
   bool Form_Unload();
 
   // The user is signing out or the system shuts down: the program ends
@@ -136,6 +138,7 @@ class MainWindow : public PatternTree, public EnableSwitch, public MainWindowMes
   std::int32_t view_ = kInternalView;
   bool unloading_ = false;
   bool ended_ = false;
+  int modal_ = 0;  // toolbar actions waiting for a modal window
 };
 
 }  // namespace drovana

@@ -134,7 +134,11 @@ MessageAnswer MessageBoxesWin32::Show(std::string_view text, MessageIcon icon, M
     case MessageIcon::kNone:
       break;
   }
-  const HWND owner = owner_ != nullptr && IsWindowVisible(owner_) ? owner_ : nullptr;
+  // The window the user works in owns the box: an editor or the options
+  // window over the main window, or the main window itself.
+  HWND owner = GetActiveWindow();
+  if (owner == nullptr || !IsWindowVisible(owner))
+    owner = owner_ != nullptr && IsWindowVisible(owner_) ? owner_ : nullptr;
   // Without a visible owner the box would open behind whatever the user
   // is working in.
   if (owner == nullptr) flags |= MB_SETFOREGROUND | MB_TOPMOST;

@@ -84,9 +84,9 @@ class TickClock : public Clock {
   std::int64_t NowMilliseconds() override { return static_cast<std::int64_t>(GetTickCount64()); }
 };
 
-// Message boxes under the program's name, owned by the main window while
-// it shows (so that it waits for the answer) and by nothing while only the
-// tray icon is there.
+// Message boxes under the program's name, owned by the program's active
+// window or the main window while one shows (so that it waits for the
+// answer), and by nothing while only the tray icon is there.
 class MessageBoxesWin32 : public MessageBoxes {
  public:
   static constexpr const char* kTitle = "Drovana";

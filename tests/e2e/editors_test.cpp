@@ -13,6 +13,7 @@
 #include "desktop.h"
 #include "drovana_app.h"
 #include "drovana_client.h"
+#include "drovana_test.h"
 #include "forms/editor_ids.h"
 #include "forms/editors.h"
 #include "forms/main_window.h"
@@ -25,62 +26,7 @@ namespace {
 namespace ids = editor_ids;
 using ::testing::ElementsAre;
 
-std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }  // ASCII
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }  // ASCII
-
-constexpr int kTimeout = 1000;
-
-// The user holds the pointer still for longer than the time-out: whatever
-// the pointer did while editing is forgotten. The pause is the input.
-void Rest() { Sleep(kTimeout + 500); }
-
-POINT Stroke(int code) {
-  static const POINT kDirections[] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {1, -1}, {-1, 1}, {1, 1}, {-1, -1}};
-  return {kDirections[code].x * 320, kDirections[code].y * 320};
-}
-
-[[nodiscard]] bool DrawGesture(POINT start, const std::vector<int>& codes) {
-  if (!MovePointer(start)) return false;
-  Rest();
-  POINT at = start;
-  for (const int code : codes) {
-    const POINT by = Stroke(code);
-    if (!Draw(at, by.x, by.y, 2)) return false;
-    at = {at.x + by.x, at.y + by.y};
-  }
-  return true;
-}
-
-struct PatternLine {
-  std::string name;
-  std::string data;
-  std::string actions;
-  int disable = 0;
-};
-
-std::string GroupLines(const std::string& name, int behaviour, const std::string& actions,
-                       const std::vector<PatternLine>& patterns) {
-  std::string lines = name + "\r\n " + std::to_string(behaviour) + " \r\n" + actions + "\r\n " +
-                      std::to_string(patterns.size()) + " \r\n";
-  for (const PatternLine& p : patterns) {
-    lines += p.name + "\r\n 0 \r\n" + p.data + "\r\n " + std::to_string(p.disable) + " \r\n" + p.actions + "\r\n";
-  }
-  return lines;
-}
-
-std::string TextOf(HWND window) {
-  char text[1024] = {};
-  DWORD_PTR length = 0;
-  SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_NORMAL, kWaitMilliseconds,
-                      &length);
-  return text;
-}
-
-bool Checked(HWND button) {
-  DWORD_PTR state = 0;
-  SendMessageTimeoutA(button, BM_GETCHECK, 0, 0, SMTO_NORMAL, kWaitMilliseconds, &state);
-  return state == BST_CHECKED;
-}
+bool Checked(HWND button) { return Send(button, BM_GETCHECK) == BST_CHECKED; }
 
 // The keys that type `text` (letters, digits and the few signs of a path).
 std::string KeysFor(const std::string& text) {
@@ -125,7 +71,7 @@ class EditorWindow {
   explicit EditorWindow(HWND window) : window_(window) {}
   HWND window() const { return window_; }
   HWND Control(int id) const { return GetDlgItem(window_, id); }
-  std::string Text(int id) const { return TextOf(Control(id)); }
+  std::string Text(int id) const { return ControlText(Control(id)); }
 
   [[nodiscard]] bool ClickControl(int id) const {
     RECT rect = {};
@@ -236,44 +182,8 @@ class Client {
 
 constexpr UINT kPlayMessage = WM_APP + 5;
 
-class Editors : public ::testing::Test {
+class Editors : public DrovanaTest {
  protected:
-  void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = DrovanaApp::NewFolder(Widen(std::string(test->test_suite_name()) + "." + test->name()));
-  }
-
-  void TearDown() override {
-    if (app_ != nullptr && !app_->process().Ended()) {
-      EXPECT_TRUE(app_->process().Kill());
-    }
-  }
-
-  void Write(const std::wstring& name, const std::string& bytes) { WriteFile(folder_ + name, bytes); }
-  std::string Read(const std::wstring& name) { return ReadFile(folder_ + name); }
-
-  void WriteFiles(const std::string& patterns, const std::string& externals = {}) {
-    Write(L"startup.ini", SettingsFile(kTimeout));
-    Write(L"patterns.ini", patterns);
-    Write(L"externals.ini", externals);
-  }
-
-  DrovanaApp& Start() {
-    app_ = std::make_unique<DrovanaApp>(folder_);
-    return *app_;
-  }
-
-  std::string Marker(const std::string& file, const std::string& text) {
-    return "\"" + Narrow(ProgramDirectory()) + "drovana_e2e_marker.exe\" \"" + Narrow(folder_) + file + "\" " + text;
-  }
-  std::vector<std::string> Marked(const std::string& file) {
-    EXPECT_TRUE(WaitForNoProcess(L"drovana_e2e_marker.exe"));
-    return Lines(Read(Widen(file)));
-  }
-  [[nodiscard]] bool WaitForMarks(const std::string& file, std::size_t count) {
-    return WaitUntil([&] { return Lines(Read(Widen(file))).size() >= count; });
-  }
-
   // Opens an editor from the toolbar and waits for it.
   std::optional<EditorWindow> Open(int toolbarButton, const char* caption) {
     if (!app_->ClickToolbar(toolbarButton)) return std::nullopt;
@@ -290,17 +200,6 @@ class Editors : public ::testing::Test {
     EXPECT_EQ(DrovanaApp::MessageText(box), text);
     return DrovanaApp::MessageText(box) == text && app_->Answer(box, IDOK);
   }
-
-  [[nodiscard]] bool ExitFromTray() {
-    if (!app_->ClickTray(MouseButton::kRight) || !ChooseMenuEntry(3)) return false;
-    if (!app_->AnswerMessage(kExitQuestion, IDYES)) return false;
-    const std::optional<DWORD> code = app_->process().WaitForEnd();
-    EXPECT_EQ(code, std::optional<DWORD>(0));
-    return code == std::optional<DWORD>(0);
-  }
-
-  std::wstring folder_;
-  std::unique_ptr<DrovanaApp> app_;
 };
 
 // ---- Adding a group and a pattern.

@@ -11,6 +11,7 @@
 
 #include "desktop.h"
 #include "drovana_app.h"
+#include "drovana_test.h"
 #include "forms/main_window.h"
 #include "forms/main_window_ids.h"
 #include "screen.h"
@@ -21,116 +22,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }  // ASCII
-std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }  // ASCII
-
-LRESULT Send(HWND window, UINT message) {
-  DWORD_PTR result = 0;
-  SendMessageTimeoutA(window, message, 0, 0, SMTO_NORMAL, kWaitMilliseconds, &result);
-  return static_cast<LRESULT>(result);
-}
-
-// Long enough that a loaded machine moves the pointer through a stroke in
-// time, short enough to rest between gestures.
-constexpr int kTimeout = 1000;
-
-// The user holds the pointer still for longer than the time-out: whatever
-// was drawn before is forgotten. The pause is the input, not a wait for
-// the program.
-void Rest() { Sleep(kTimeout + 500); }
-
-// The strokes of a gesture, each 320 pixels in its direction.
-POINT Stroke(int code) {
-  static const POINT kDirections[] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {1, -1}, {-1, 1}, {1, 1}, {-1, -1}};
-  return {kDirections[code].x * 320, kDirections[code].y * 320};
-}
-
-// The pointer goes to `start`, rests, and draws the codes in one motion.
-[[nodiscard]] bool DrawGesture(POINT start, const std::vector<int>& codes) {
-  if (!MovePointer(start)) return false;
-  Rest();
-  POINT at = start;
-  for (const int code : codes) {
-    const POINT by = Stroke(code);
-    if (!Draw(at, by.x, by.y, 2)) return false;
-    at = {at.x + by.x, at.y + by.y};
-  }
-  return true;
-}
-
-struct PatternLine {
-  std::string name;
-  std::string data;
-  std::string actions;
-  int disable = 0;
-};
-
-std::string GroupLines(const std::string& name, int behaviour, const std::string& actions,
-                       const std::vector<PatternLine>& patterns) {
-  std::string lines = name + "\r\n " + std::to_string(behaviour) + " \r\n" + actions + "\r\n " +
-                      std::to_string(patterns.size()) + " \r\n";
-  for (const PatternLine& p : patterns) {
-    lines += p.name + "\r\n 0 \r\n" + p.data + "\r\n " + std::to_string(p.disable) + " \r\n" + p.actions + "\r\n";
-  }
-  return lines;
-}
-
-class Program : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = DrovanaApp::NewFolder(Widen(std::string(test->test_suite_name()) + "." + test->name()));
-  }
-
-  void TearDown() override {
-    // A run a failed test left behind: ended, so that its hook and icon do
-    // not reach into the next test.
-    if (app_ != nullptr && !app_->process().Ended()) {
-      EXPECT_TRUE(app_->process().Kill());
-    }
-  }
-
-  void Write(const std::wstring& name, const std::string& bytes) { WriteFile(folder_ + name, bytes); }
-  std::string Read(const std::wstring& name) { return ReadFile(folder_ + name); }
-
-  // The settings and library files of an earlier run.
-  void WriteFiles(const std::string& patterns, const std::string& externals = {}) {
-    Write(L"startup.ini", SettingsFile(kTimeout));
-    Write(L"patterns.ini", patterns);
-    Write(L"externals.ini", externals);
-  }
-
-  DrovanaApp& Start(const std::wstring& arguments = {}) {
-    app_ = std::make_unique<DrovanaApp>(folder_, arguments);
-    return *app_;
-  }
-
-  // A command line that appends `text` to `file` in the run's folder.
-  std::string Marker(const std::string& file, const std::string& text) {
-    return "\"" + Narrow(ProgramDirectory()) + "drovana_e2e_marker.exe\" \"" + Narrow(folder_) + file + "\" " + text;
-  }
-  // What the markers wrote, once every marker that was started has ended.
-  std::vector<std::string> Marked(const std::string& file) {
-    EXPECT_TRUE(WaitForNoProcess(L"drovana_e2e_marker.exe"));
-    return Lines(Read(Widen(file)));
-  }
-  [[nodiscard]] bool WaitForMarks(const std::string& file, std::size_t count) {
-    return WaitUntil([&] { return Lines(Read(Widen(file))).size() >= count; });
-  }
-
-  // Exit from the tray menu; the question, when the window shows, answered
-  // Yes. The program must end.
-  [[nodiscard]] bool ExitFromTray(bool asks) {
-    if (!app_->ClickTray(MouseButton::kRight) || !ChooseMenuEntry(3)) return false;
-    if (asks && !app_->AnswerMessage(kExitQuestion, IDYES)) return false;
-    const std::optional<DWORD> code = app_->process().WaitForEnd();
-    EXPECT_EQ(code, std::optional<DWORD>(0));
-    return code == std::optional<DWORD>(0);
-  }
-
-  std::wstring folder_;
-  std::unique_ptr<DrovanaApp> app_;
-};
+using Program = DrovanaTest;
 
 // ---- Start-up.
 

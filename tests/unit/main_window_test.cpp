@@ -351,6 +351,23 @@ TEST_F(MainWindowTest, TheTrayMenusExitRunsTheShutdownAndEndsTheWindow) {
             " 1500 \r\n 3000 \r\n 600 \r\n 600 \r\nTrue\r\n .12 \r\n 120 \r\n 200 \r\n-.05 \r\n");
 }
 
+// The tray menu stays usable while an editor is open; its Exit must not
+// save the half-made record under the editor.
+TEST_F(MainWindowTest, NoExitWhileAnEditorIsOpen) {
+  Start();
+  bool unloaded = true;
+  dialogs.groupEditor = [&] {
+    messages.answers = {MessageAnswer::kYes};
+    unloaded = main.Form_Unload();
+    return false;
+  };
+  main.mainToolbar_ButtonClick(kAddGroupButton);
+  EXPECT_FALSE(unloaded);
+  EXPECT_THAT(log.Take(), ElementsAre("group editor 0 1 0"));
+  EXPECT_THAT(dir.Names(), IsEmpty());
+  EXPECT_TRUE(main.Form_Unload()) << "once the editor has closed";
+}
+
 TEST_F(MainWindowTest, TheEndOfTheSessionSavesWithoutAskingAndOnlyOnce) {
   Start();
   main.EndSession();

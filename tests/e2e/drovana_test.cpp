@@ -1,0 +1,92 @@
+#include "drovana_test.h"
+
+#include "forms/main_window.h"
+
+namespace drovana::e2e {
+
+std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+LRESULT Send(HWND window, UINT message) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(window, message, 0, 0, SMTO_NORMAL, kWaitMilliseconds, &result);
+  return static_cast<LRESULT>(result);
+}
+
+void Rest() { Sleep(kTimeout + 500); }
+
+namespace {
+
+POINT Stroke(int code) {
+  static const POINT kDirections[] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {1, -1}, {-1, 1}, {1, 1}, {-1, -1}};
+  return {kDirections[code].x * 320, kDirections[code].y * 320};
+}
+
+}  // namespace
+
+bool DrawGesture(POINT start, const std::vector<int>& codes) {
+  if (!MovePointer(start)) return false;
+  Rest();
+  POINT at = start;
+  for (const int code : codes) {
+    const POINT by = Stroke(code);
+    if (!Draw(at, by.x, by.y, 2)) return false;
+    at = {at.x + by.x, at.y + by.y};
+  }
+  return true;
+}
+
+std::string GroupLines(const std::string& name, int behaviour, const std::string& actions,
+                       const std::vector<PatternLine>& patterns) {
+  std::string lines = name + "\r\n " + std::to_string(behaviour) + " \r\n" + actions + "\r\n " +
+                      std::to_string(patterns.size()) + " \r\n";
+  for (const PatternLine& p : patterns) {
+    lines += p.name + "\r\n 0 \r\n" + p.data + "\r\n " + std::to_string(p.disable) + " \r\n" + p.actions + "\r\n";
+  }
+  return lines;
+}
+
+void DrovanaTest::SetUp() {
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  folder_ = DrovanaApp::NewFolder(Widen(std::string(test->test_suite_name()) + "." + test->name()));
+}
+
+void DrovanaTest::TearDown() {
+  if (app_ != nullptr && !app_->process().Ended()) {
+    EXPECT_TRUE(app_->process().Kill());
+  }
+}
+
+void DrovanaTest::WriteFiles(const std::string& patterns, const std::string& externals) {
+  Write(L"startup.ini", SettingsFile(kTimeout));
+  Write(L"patterns.ini", patterns);
+  Write(L"externals.ini", externals);
+}
+
+DrovanaApp& DrovanaTest::Start(const std::wstring& arguments) {
+  app_ = std::make_unique<DrovanaApp>(folder_, arguments);
+  return *app_;
+}
+
+std::string DrovanaTest::Marker(const std::string& file, const std::string& text) {
+  return "\"" + Narrow(ProgramDirectory()) + "drovana_e2e_marker.exe\" \"" + Narrow(folder_) + file + "\" " + text;
+}
+
+std::vector<std::string> DrovanaTest::Marked(const std::string& file) {
+  EXPECT_TRUE(WaitForNoProcess(L"drovana_e2e_marker.exe"));
+  return Lines(Read(Widen(file)));
+}
+
+bool DrovanaTest::WaitForMarks(const std::string& file, std::size_t count) {
+  return WaitUntil([&] { return Lines(Read(Widen(file))).size() >= count; });
+}
+
+bool DrovanaTest::ExitFromTray(bool asks) {
+  if (!app_->ClickTray(MouseButton::kRight) || !ChooseMenuEntry(3)) return false;
+  if (asks && !app_->AnswerMessage(kExitQuestion, IDYES)) return false;
+  const std::optional<DWORD> code = app_->process().WaitForEnd();
+  EXPECT_EQ(code, std::optional<DWORD>(0));
+  return code == std::optional<DWORD>(0);
+}
+
+}  // namespace drovana::e2e
