@@ -70,14 +70,17 @@ std::wstring GuidText(const GUID& guid) {
 
 bool Deleted(LONG result) { return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND; }
 
-// HKEY_CLASSES_ROOT for registration's writes.
+// The classes key registration writes under: HKEY_CLASSES_ROOT for the
+// machine, HKEY_CURRENT_USER\Software\Classes for one user.
 class ClassesRoot final : public Registry {
  public:
+  explicit ClassesRoot(HKEY root) : root_(root) {}
+
   std::optional<bool> CreateKey(std::u16string_view key) override {
     HKEY handle = nullptr;
     DWORD disposition = 0;
-    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, Wide(key).c_str(), 0, nullptr, 0, KEY_QUERY_VALUE, nullptr, &handle,
-                        &disposition) != ERROR_SUCCESS) {
+    if (RegCreateKeyExW(root_, Wide(key).c_str(), 0, nullptr, 0, KEY_QUERY_VALUE, nullptr, &handle, &disposition) !=
+        ERROR_SUCCESS) {
       return std::nullopt;
     }
     RegCloseKey(handle);
@@ -85,7 +88,7 @@ class ClassesRoot final : public Registry {
   }
 
   bool ReadValue(std::u16string_view key, std::u16string_view name, std::optional<RegistryData>& data) override {
-    const Key open(key, KEY_QUERY_VALUE);
+    const Key open(root_, key, KEY_QUERY_VALUE);
     if (open.handle == nullptr) return false;
     const std::wstring value = Wide(name);
     DWORD type = 0;
@@ -105,24 +108,22 @@ class ClassesRoot final : public Registry {
   }
 
   bool WriteValue(std::u16string_view key, std::u16string_view name, const RegistryData& data) override {
-    const Key open(key, KEY_SET_VALUE);
+    const Key open(root_, key, KEY_SET_VALUE);
     return open.handle != nullptr && RegSetValueExW(open.handle, Wide(name).c_str(), 0, data.type, data.bytes.data(),
                                                     static_cast<DWORD>(data.bytes.size())) == ERROR_SUCCESS;
   }
 
   bool DeleteValue(std::u16string_view key, std::u16string_view name) override {
-    const Key open(key, KEY_SET_VALUE);
+    const Key open(root_, key, KEY_SET_VALUE);
     return open.handle != nullptr && Deleted(RegDeleteValueW(open.handle, Wide(name).c_str()));
   }
 
-  bool DeleteKey(std::u16string_view key) override {
-    return Deleted(RegDeleteKeyW(HKEY_CLASSES_ROOT, Wide(key).c_str()));
-  }
+  bool DeleteKey(std::u16string_view key) override { return Deleted(RegDeleteKeyW(root_, Wide(key).c_str())); }
 
  private:
   struct Key {
-    Key(std::u16string_view key, REGSAM access) {
-      if (RegOpenKeyExW(HKEY_CLASSES_ROOT, Wide(key).c_str(), 0, access, &handle) != ERROR_SUCCESS) handle = nullptr;
+    Key(HKEY root, std::u16string_view key, REGSAM access) {
+      if (RegOpenKeyExW(root, Wide(key).c_str(), 0, access, &handle) != ERROR_SUCCESS) handle = nullptr;
     }
     ~Key() {
       if (handle != nullptr) RegCloseKey(handle);
@@ -133,29 +134,80 @@ class ClassesRoot final : public Registry {
   };
 
   static std::wstring Wide(std::u16string_view text) { return com::ToWide(text); }
+
+  HKEY root_;
 };
 
-std::wstring DefaultValue(const std::wstring& key) {
+std::wstring DefaultValue(HKEY root, const std::wstring& key) {
   wchar_t value[64] = {};
   DWORD size = sizeof value;
-  if (RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS) {
+  if (RegGetValueW(root, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS) {
     return {};
   }
   return value;
 }
 
-bool Unregister(const Registration& registration) {
+bool Unregister(HKEY root, const Registration& registration) {
   const std::wstring classId = GuidText(registration.classId);
-  bool done = Deleted(RegDeleteTreeW(HKEY_CLASSES_ROOT, (L"CLSID\\" + classId).c_str()));
+  bool done = Deleted(RegDeleteTreeW(root, (L"CLSID\\" + classId).c_str()));
   // The ProgID only while it still names our class: another server may
   // have taken the name since.
   const std::wstring progIdKey = registration.progId;
-  const std::wstring named = DefaultValue(progIdKey + L"\\CLSID");
+  const std::wstring named = DefaultValue(root, progIdKey + L"\\CLSID");
   if (named.empty() || _wcsicmp(named.c_str(), classId.c_str()) == 0) {
-    done = Deleted(RegDeleteTreeW(HKEY_CLASSES_ROOT, progIdKey.c_str())) && done;
+    done = Deleted(RegDeleteTreeW(root, progIdKey.c_str())) && done;
   }
   return done;
 }
+
+HRESULT Register(HKEY root) {
+  wchar_t path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameW(com::Module(), path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return SELFREG_E_CLASS;
+  try {
+    std::vector<RegistryWrite> writes;
+    for (const Registration& registration : kRegistrations) {
+      const auto values = ClassRegistration(com::ToU16(GuidText(registration.classId)), com::ToU16(registration.progId),
+                                            com::ToU16(registration.name), com::ToU16(std::wstring_view(path, length)));
+      writes.insert(writes.end(), values.begin(), values.end());
+    }
+    ClassesRoot classesRoot(root);
+    return WriteAll(writes, classesRoot) ? S_OK : SELFREG_E_CLASS;
+  } catch (...) {
+    return E_OUTOFMEMORY;
+  }
+}
+
+HRESULT UnregisterAll(HKEY root) {
+  bool done = true;
+  try {
+    for (const Registration& registration : kRegistrations) done = Unregister(root, registration) && done;
+  } catch (...) {
+    return E_OUTOFMEMORY;
+  }
+  return done ? S_OK : SELFREG_E_CLASS;
+}
+
+// The current user's own classes, which the system reads before the
+// machine's: a registration there needs no administrator.
+class UserClasses {
+ public:
+  UserClasses() {
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Classes", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
+                        nullptr) != ERROR_SUCCESS) {
+      key_ = nullptr;
+    }
+  }
+  ~UserClasses() {
+    if (key_ != nullptr) RegCloseKey(key_);
+  }
+  UserClasses(const UserClasses&) = delete;
+  UserClasses& operator=(const UserClasses&) = delete;
+  HKEY key() const { return key_; }
+
+ private:
+  HKEY key_ = nullptr;
+};
 
 }  // namespace
 }  // namespace drovana::pellix
@@ -194,30 +246,19 @@ STDAPI DllGetClassObject(REFCLSID classId, REFIID iid, LPVOID* object) {
 
 STDAPI DllCanUnloadNow() { return com::CanUnload() ? S_OK : S_FALSE; }
 
-STDAPI DllRegisterServer() {
-  wchar_t path[MAX_PATH] = {};
-  const DWORD length = GetModuleFileNameW(com::Module(), path, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return SELFREG_E_CLASS;
-  try {
-    std::vector<RegistryWrite> writes;
-    for (const Registration& registration : kRegistrations) {
-      const auto values = ClassRegistration(com::ToU16(GuidText(registration.classId)), com::ToU16(registration.progId),
-                                            com::ToU16(registration.name), com::ToU16(std::wstring_view(path, length)));
-      writes.insert(writes.end(), values.begin(), values.end());
-    }
-    ClassesRoot classesRoot;
-    return WriteAll(writes, classesRoot) ? S_OK : SELFREG_E_CLASS;
-  } catch (...) {
-    return E_OUTOFMEMORY;
-  }
-}
+STDAPI DllRegisterServer() { return Register(HKEY_CLASSES_ROOT); }
 
-STDAPI DllUnregisterServer() {
-  bool done = true;
-  try {
-    for (const Registration& registration : kRegistrations) done = Unregister(registration) && done;
-  } catch (...) {
-    return E_OUTOFMEMORY;
+STDAPI DllUnregisterServer() { return UnregisterAll(HKEY_CLASSES_ROOT); }
+
+// `regsvr32 /n /i:user Pellix.dll` registers the controls for the current
+// user only, and `regsvr32 /u /n /i:user` takes that back: what an
+// installer that asks for no administrator does. Without "user" it is the
+// machine-wide registration.
+STDAPI DllInstall(BOOL install, LPCWSTR commandLine) {
+  if (commandLine == nullptr || _wcsicmp(commandLine, L"user") != 0) {
+    return install ? DllRegisterServer() : DllUnregisterServer();
   }
-  return done ? S_OK : SELFREG_E_CLASS;
+  const UserClasses classes;
+  if (classes.key() == nullptr) return SELFREG_E_CLASS;
+  return install ? Register(classes.key()) : UnregisterAll(classes.key());
 }

@@ -11,8 +11,8 @@ packages=(
   g++-mingw-w64-i686 gcc-mingw-w64-i686
   # end-to-end runs of the real binaries
   wine wine32:i386 wine64 fonts-wine xvfb xdotool imagemagick
-  # installer
-  nsis
+  # installer and portable zip
+  nsis zip unzip
 )
 
 missing=()

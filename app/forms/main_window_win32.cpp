@@ -475,9 +475,11 @@ int MainForm::Run() {
   Guarded([&] { started = model_->Form_Load(); });
   if (!started) return 1;
   running_ = true;
-  ShowWindow(window_, SW_SHOW);
-  UpdateWindow(window_);
-  SetFocus(tree_);
+  if (!options_.trayOnly) {
+    ShowWindow(window_, SW_SHOW);
+    UpdateWindow(window_);
+    SetFocus(tree_);
+  }
 
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {

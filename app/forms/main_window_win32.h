@@ -11,6 +11,7 @@ namespace drovana::win32 {
 
 struct StartOptions {
   std::wstring recordFile;  // --record FILE: the input as a replay trace; empty for none
+  bool trayOnly = false;    // --tray: start with the main window hidden, as when started with the session
 };
 
 // Runs Drovana until its main window closes; the process's exit code.

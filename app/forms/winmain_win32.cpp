@@ -1,6 +1,7 @@
-// Drovana.exe: the program's entry. Its one option, `--record FILE`,
-// appends every input event the program handles to FILE as a trace that
-// drovana-replay runs.
+// Drovana.exe: the program's entry. `--record FILE` appends every input
+// event the program handles to FILE as a trace that drovana-replay runs;
+// `--tray` starts with only the tray icon showing (the shortcut that starts
+// Drovana with the session uses it).
 #include <windows.h>
 
 #include <shellapi.h>
@@ -17,8 +18,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     const std::wstring argument = arguments[i];
     if (argument == L"--record" && i + 1 < count) {
       options.recordFile = arguments[++i];
+    } else if (argument == L"--tray") {
+      options.trayOnly = true;
     } else {
-      const std::string usage = "Usage: Drovana.exe [--record FILE]";
+      const std::string usage = "Usage: Drovana.exe [--tray] [--record FILE]";
       MessageBoxA(nullptr, usage.c_str(), "Drovana", MB_ICONEXCLAMATION | MB_OK);
       LocalFree(arguments);
       return 2;

@@ -67,7 +67,8 @@ TEST_F(ProgramStart, ASecondCopyEndsWithoutTouchingTheFirstsFiles) {
   DrovanaApp second(folder_);
   ASSERT_TRUE(second.AnswerMessage(kHookFailure, IDOK));
   EXPECT_EQ(second.process().WaitForEnd(), std::optional<DWORD>(1));
-  EXPECT_EQ(TrayIcons(kDrovanaIconColour).size(), 1U) << "the second copy's icon stayed";
+  // The shell repaints its area after the program has gone.
+  EXPECT_TRUE(WaitUntil([] { return TrayIcons(kDrovanaIconColour).size() == 1; })) << "the second copy's icon stayed";
   EXPECT_EQ(Read(L"startup.ini"), SettingsFile(kTimeout));
 
   // The first still recognises gestures.
