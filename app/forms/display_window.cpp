@@ -12,6 +12,17 @@ std::int32_t Round(double value) { return static_cast<std::int32_t>(std::nearbyi
 
 }  // namespace
 
+PixelRect PlacementPixels(const DisplayPlacement& placement) {
+  constexpr double kFar = 100000;  // pixels: beyond every screen
+  const auto pixels = [](double twips, double low) {
+    const double value = twips / kTwipsPerPixel;
+    return Round(value >= low && value <= kFar ? value : (value > kFar ? kFar : low));
+  };
+  // At least as large as the window can be made by hand.
+  return {pixels(placement.Left, -kFar), pixels(placement.Top, -kFar), pixels(placement.Width, kSmallestSide),
+          pixels(placement.Height, kSmallestSide)};
+}
+
 float SquareSide(float widthTwips, float heightTwips) {
   return static_cast<float>(std::nearbyint((static_cast<double>(widthTwips) + heightTwips) / 2));
 }

@@ -9,10 +9,13 @@
 #include <optional>
 
 #include "library/library.h"
+#include "library/settings.h"
 
 namespace drovana {
 
 inline constexpr float kTwipsPerPixel = 15;
+// The smallest side, in pixels, the window can be sized to.
+inline constexpr int kSmallestSide = 16;
 
 struct TwipsRect {
   float left = 0;
@@ -29,6 +32,11 @@ struct PixelRect {
   friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
+// The placement in pixels, each edge rounded (halves to even) and kept to
+// what a screen can hold: a hand-edited "startup.ini" may give any number
+// a float can hold.
+PixelRect PlacementPixels(const DisplayPlacement& placement);
+
 // The side, in twips, that a resize settles on: the mean of the two.
 float SquareSide(float widthTwips, float heightTwips);
 
@@ -41,7 +49,6 @@ class DisplayDrag {
   // no button is held.
   std::optional<PixelRect> MouseMove(float x, float y, const TwipsRect& window) const;
   void MouseUp() { dragging_ = false; }
-  bool Dragging() const { return dragging_; }
 
  private:
   bool dragging_ = false;

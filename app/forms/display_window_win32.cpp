@@ -61,8 +61,8 @@ void DisplayForm::MakeTopmost() {
 
 void DisplayForm::Place(const DisplayPlacement& placement) {
   if (window_ == nullptr) return;
-  RECT rect = {Pixels(placement.Left), Pixels(placement.Top), Pixels(placement.Left + placement.Width),
-               Pixels(placement.Top + placement.Height)};
+  const PixelRect at = PlacementPixels(placement);
+  RECT rect = {at.left, at.top, at.left + at.width, at.top + at.height};
   // A place saved on a screen that is no longer there would keep the
   // window out of reach: it comes back to the primary screen's corner.
   if (MonitorFromRect(&rect, MONITOR_DEFAULTTONULL) == nullptr) OffsetRect(&rect, -rect.left, -rect.top);
@@ -176,7 +176,7 @@ LRESULT DisplayForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // As small as the user likes: the system's minimum is made for
       // windows with a title bar.
       auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
-      limits->ptMinTrackSize = {16, 16};
+      limits->ptMinTrackSize = {kSmallestSide, kSmallestSide};
       return 0;
     }
     case WM_CLOSE:

@@ -14,6 +14,7 @@
 #include "forms/editor_ids.h"
 #include "forms/editors.h"
 #include "forms/preview.h"
+#include "forms/ui_win32.h"
 #include "recognition/direction.h"
 
 namespace drovana::win32 {
@@ -237,9 +238,10 @@ class OpenDialog : public FileDialog {
   HWND dialog_ = nullptr;
 };
 
-// The editor's message boxes. They are the program's, owned by the main
-// window; the editor takes no clicks while one is open, so that a second
-// OK cannot open a second box or a Cancel end the editor under it.
+// The editor's message boxes. They are the program's, owned by the editor
+// (the active window); the editor takes no clicks while one is open, so
+// that a second OK cannot open a second box or a Cancel end the editor
+// under it.
 class EditorMessages : public MessageBoxes {
  public:
   explicit EditorMessages(MessageBoxes& boxes) : boxes_(boxes) {}
@@ -269,21 +271,13 @@ class EditorMessages : public MessageBoxes {
   HWND dialog_ = nullptr;
 };
 
-std::string ControlText(HWND control) {
-  const int length = GetWindowTextLengthA(control);
-  std::string text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
-  const int copied = GetWindowTextA(control, text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
-  return text;
-}
-
 // What both windows show. Text set here on the model's behalf is not
 // reported back to it as a change.
 template <class Base>
 class DialogWindow : public Base {
  public:
   void Attach(HWND dialog) { dialog_ = dialog; }
-  bool echoing() const { return setting_ == 0; }
+  bool userChange() const { return setting_ == 0; }
 
   void SetName(std::string_view text) override { SetText(ids::txtName, text); }
   void SetActions(std::string_view text) override { SetText(ids::txtActions, text); }
@@ -407,7 +401,7 @@ class EditorDialog {
   virtual void SettingsCommand(HWND dialog, int id, int code) = 0;
   virtual SequenceEditor& Model() = 0;
   // False while the model's own text is being set.
-  virtual bool Echoing() const = 0;
+  virtual bool UserChange() const = 0;
 };
 
 void MakeNameRow(HWND dialog, int top) {
@@ -457,7 +451,7 @@ class frmPattern : public EditorDialog {
 
   void SettingsCommand(HWND dialog, int id, int code) override {
     if (id == ids::txtData && code == EN_CHANGE) {
-      model_.txtData_Change(ControlText(GetDlgItem(dialog, id)));
+      model_.txtData_Change(TextOf(GetDlgItem(dialog, id)));
     } else if (id == ids::checkDisable && code == BN_CLICKED) {
       model_.checkDisable_Click(IsDlgButtonChecked(dialog, id) == BST_CHECKED);
     } else if (id == ids::buttonData && code == BN_CLICKED) {
@@ -466,7 +460,7 @@ class frmPattern : public EditorDialog {
   }
 
   SequenceEditor& Model() override { return model_; }
-  bool Echoing() const override { return window_.echoing(); }
+  bool UserChange() const override { return window_.userChange(); }
 
  private:
   EditorMessages messages_;
@@ -511,7 +505,7 @@ class frmGroup : public EditorDialog {
   }
 
   SequenceEditor& Model() override { return model_; }
-  bool Echoing() const override { return window_.echoing(); }
+  bool UserChange() const override { return window_.userChange(); }
 
  private:
   EditorMessages messages_;
@@ -574,11 +568,11 @@ void Load(HWND dialog, Running& running) {
 void Command(HWND dialog, Running& running, int id, int code) {
   EditorDialog& editor = running.editor;
   SequenceEditor& model = editor.Model();
-  if (code == EN_CHANGE && !editor.Echoing()) return;
+  if (code == EN_CHANGE && !editor.UserChange()) return;
   if (id == ids::txtName && code == EN_CHANGE) {
-    model.txtName_Change(ControlText(GetDlgItem(dialog, id)));
+    model.txtName_Change(TextOf(GetDlgItem(dialog, id)));
   } else if (id == ids::txtActions && code == EN_CHANGE) {
-    model.txtActions_Change(ControlText(GetDlgItem(dialog, id)));
+    model.txtActions_Change(TextOf(GetDlgItem(dialog, id)));
   } else if (id >= ids::cmdActions && id < ids::cmdActions + kDirectionCount && code == BN_CLICKED) {
     model.cmdActions_Click(id - ids::cmdActions);
   } else if (id == ids::cmdOK && code == BN_CLICKED) {

@@ -84,8 +84,14 @@ void MainWindow::SetEnabled(bool enabled) {
   if (enabled) {
     ports_.hook.HookMe();
   } else {
-    ports_.hook.UnhookMe();
+    Unhook();
   }
+}
+
+void MainWindow::Unhook() {
+  // The hook library keeps one hook for every copy: one that is not ours
+  // (a copy started while this one had recognition off) is left alone.
+  if (ports_.hook.IsInstalled()) ports_.hook.UnhookMe();
 }
 
 void MainWindow::checkEnabled_Click(bool checked) {
@@ -173,6 +179,7 @@ void MainWindow::mainToolbar_ButtonClick(std::int32_t position) {
   } catch (const std::exception&) {
     // A failed action is abandoned silently; what it changed stays.
   }
+  pending_ = {};
   library.EditApplication = 0;
   library.EditGroup = 0;
   library.EditPattern = 0;
@@ -199,7 +206,9 @@ void MainWindow::AddGroup() {
   library.EditApplication = 0;
   library.EditGroup = g;
   library.EditPattern = 0;
+  pending_ = {0, g, 0};
   ports_.dialogs.ShowGroupEditor();
+  pending_ = {};
   // Only this window changes the internal groups, and it waited for the
   // editor: the new group is still the last one.
   const GroupRecord* group = library.InternalGroups.Find(g);
@@ -223,7 +232,9 @@ void MainWindow::AddPattern() {
   library.EditApplication = 0;
   library.EditGroup = node->group;
   library.EditPattern = p;
+  pending_ = {0, node->group, p};
   ports_.dialogs.ShowPatternEditor();
+  pending_ = {};
   group = library.InternalGroups.Find(node->group);
   if (group == nullptr || !group->Patterns.Contains(p)) return;
   if (group->Patterns[p].Name.empty()) {
@@ -314,7 +325,7 @@ enum Acquired { kNothing, kTray, kSharedMemory, kHook };
 
 bool MainWindow::FailStartup(const std::string& message, int acquired) {
   ports_.messages.Show(message, MessageIcon::kCritical);
-  if (acquired >= kHook) ports_.hook.UnhookMe();
+  if (acquired >= kHook) Unhook();
   if (acquired >= kSharedMemory) ports_.sharedMemory.Release();
   // An icon left behind would stay in the notification area until the
   // pointer passes over it.
@@ -362,6 +373,8 @@ bool MainWindow::Form_Unload() {
     const MessageAnswer answer =
         ports_.messages.Show(kExitQuestion, MessageIcon::kQuestion, MessageButtons::kYesNoCancel);
     unloading_ = false;
+    // The session may have ended while the question waited.
+    if (ended_) return false;
     if (answer == MessageAnswer::kNo) {
       ports_.window.Minimise();
       return false;
@@ -380,9 +393,20 @@ void MainWindow::Shutdown() {
   ended_ = true;
   timeout_.Stop();
   ports_.tray.RemoveFromTray();
-  ports_.hook.UnhookMe();
+  Unhook();
   ports_.procedure.Remove();
   ports_.sharedMemory.Release();
+  // A group or pattern being added when the session ends has no name yet:
+  // it is not part of the library.
+  Library& library = program_.library;
+  if (pending_.group != 0) {
+    const GroupRecord* group = library.InternalGroups.Find(pending_.group);
+    if (pending_.pattern == 0 && group != nullptr && group->Name.empty()) RemoveGroup(library, pending_.group);
+    if (pending_.pattern != 0 && group != nullptr && group->Patterns.Contains(pending_.pattern) &&
+        group->Patterns[pending_.pattern].Name.empty()) {
+      RemovePattern(library, pending_.group, pending_.pattern);
+    }
+  }
   // Nothing can change the library any more while it is written.
   program_.displayPlacement = ports_.display.Placement();
   program_.SaveAtShutdown();

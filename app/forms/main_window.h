@@ -128,6 +128,7 @@ class MainWindow : public PatternTree, public EnableSwitch, public MainWindowMes
   bool FailStartup(const std::string& message, int acquired);
   // Everything after the exit question: releases and saves.
   void Shutdown();
+  void Unhook();
   void RunTimeout(std::int64_t now);
 
   MainWindowPorts ports_;
@@ -138,7 +139,8 @@ class MainWindow : public PatternTree, public EnableSwitch, public MainWindowMes
   std::int32_t view_ = kInternalView;
   bool unloading_ = false;
   bool ended_ = false;
-  int modal_ = 0;  // toolbar actions waiting for a modal window
+  int modal_ = 0;    // toolbar actions waiting for a modal window
+  NodeRef pending_;  // the group or pattern an open editor is adding
 };
 
 }  // namespace drovana

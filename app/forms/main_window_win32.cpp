@@ -481,9 +481,11 @@ int MainForm::Run() {
     SetFocus(tree_);
   }
 
+  // No IsDialogMessage for this window: it sends the window DM_GETDEFID,
+  // which is WM_USER, the hook's mouse move, and Enter in the tree would
+  // be a move to (0, 0).
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-    if (IsDialogMessageA(window_, &message)) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }

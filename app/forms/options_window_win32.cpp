@@ -119,7 +119,10 @@ void OptionsForm::ShowHookState() {
 }
 
 void OptionsForm::Refresh() {
-  if (window_ == nullptr || !IsWindowVisible(window_) || shown_ == written_) return;
+  if (window_ == nullptr || !IsWindowVisible(window_)) return;
+  // A pattern that switches recognition off may run while the window shows.
+  if ((IsDlgButtonChecked(window_, kEnableCheckId) == BST_CHECKED) != hook_.IsInstalled()) ShowHookState();
+  if (shown_ == written_) return;
   shown_ = written_;
   const HWND list = GetDlgItem(window_, kDebugListId);
   SendMessageA(list, WM_SETREDRAW, FALSE, 0);
@@ -157,11 +160,12 @@ void OptionsForm::ShowModal(HWND owner) {
   Refresh();
   // The window's own loop: the program goes on handling mouse events and
   // requests meanwhile, as under any modal window.
-  MSG message;
+  MSG message = {};
   while (!closed_ && window_ != nullptr) {
     const BOOL got = GetMessageA(&message, nullptr, 0, 0);
     if (got <= 0) {
-      PostQuitMessage(static_cast<int>(message.wParam));
+      // The program is ending: the main loop must see the quit too.
+      PostQuitMessage(got == 0 ? static_cast<int>(message.wParam) : 0);
       break;
     }
     if (window_ != nullptr && IsDialogMessageA(window_, &message)) continue;

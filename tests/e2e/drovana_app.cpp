@@ -113,12 +113,6 @@ std::optional<RECT> RemoteRect(HWND window, UINT message, WPARAM wParam, const R
   return out;
 }
 
-LRESULT Send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
-  DWORD_PTR result = 0;
-  SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, kWaitMilliseconds, &result);
-  return static_cast<LRESULT>(result);
-}
-
 struct TreeNode {
   HTREEITEM item;
   std::string text;
@@ -156,6 +150,12 @@ std::vector<TreeNode> TreeNodes(HWND tree) {
 }
 
 }  // namespace
+
+LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, kWaitMilliseconds, &result);
+  return static_cast<LRESULT>(result);
+}
 
 std::string SettingsFile(int timeout) {
   return " 0 \r\n 0 \r\n 480 \r\n 480 \r\nFalse\r\n .12 \r\n 120 \r\n " + std::to_string(timeout) + " \r\n-.05 \r\n";

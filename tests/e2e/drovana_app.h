@@ -86,6 +86,10 @@ int MenuEntryCount();
 // A click at the centre of a window.
 [[nodiscard]] bool ClickWindow(HWND window);
 
+// A message sent to another program's window, with a deadline; its
+// result, or 0 when it got none.
+LRESULT Send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
 // The items of another program's list box.
 std::vector<std::string> ListItems(HWND list);
 // The text of another program's control.

@@ -7,12 +7,6 @@ namespace drovana::e2e {
 std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
-LRESULT Send(HWND window, UINT message) {
-  DWORD_PTR result = 0;
-  SendMessageTimeoutA(window, message, 0, 0, SMTO_NORMAL, kWaitMilliseconds, &result);
-  return static_cast<LRESULT>(result);
-}
-
 void Rest() { Sleep(kTimeout + 500); }
 
 namespace {

@@ -19,9 +19,6 @@ namespace drovana::e2e {
 std::wstring Widen(const std::string& text);
 std::string Narrow(const std::wstring& text);
 
-// A message sent to another program's window, with no arguments.
-LRESULT Send(HWND window, UINT message);
-
 // The time-out the tests run with: long enough that a loaded machine moves
 // the pointer through a stroke in time, short enough to rest between
 // gestures.

@@ -120,7 +120,9 @@ class ProgramGestures : public Program {};
 // A "Direct" group's pattern runs once when drawn in one motion; the same
 // strokes with a pause longer than the time-out between them run nothing.
 TEST_F(ProgramGestures, ADirectPatternRunsWhenDrawnInOneMotionOnly) {
-  WriteFiles(GroupLines("Tools", 2, "0101", {{"Marker", Marker("marker.txt", "ran"), "31"}}));
+  WriteFiles(GroupLines(
+      "Tools", 2, "0101",
+      {{"Marker", Marker("marker.txt", "ran"), "31"}, {"Sentinel", Marker("marker.txt", "sentinel"), "13"}}));
   DrovanaApp& app = Start();
   ASSERT_TRUE(app.Started());
 
@@ -130,11 +132,11 @@ TEST_F(ProgramGestures, ADirectPatternRunsWhenDrawnInOneMotionOnly) {
   ASSERT_TRUE(DrawGesture({200, 300}, {3}));
   Rest();  // the pause breaks the gesture
   ASSERT_TRUE(Draw({520, 300}, 0, 320, 2));
-  // Drawn again in one motion: runs. The broken one, had it run, would
-  // have been started before this one.
-  ASSERT_TRUE(DrawGesture({200, 300}, {3, 1}));
+  // Another pattern after it: the broken one, had it run, would have been
+  // started before it.
+  ASSERT_TRUE(DrawGesture({200, 200}, {1, 3}));
   ASSERT_TRUE(WaitForMarks("marker.txt", 2));
-  EXPECT_THAT(Marked("marker.txt"), ElementsAre("ran", "ran"));
+  EXPECT_THAT(Marked("marker.txt"), ElementsAre("ran", "sentinel"));
   ASSERT_TRUE(ExitFromTray(true));
 }
 
@@ -149,15 +151,16 @@ TEST_F(ProgramGestures, APopupGroupsMenuRunsTheChosenPatternAndArmsTheGroup) {
   // Before the group is armed its patterns do nothing.
   ASSERT_TRUE(DrawGesture({200, 500}, {4, 6}));
 
-  ASSERT_TRUE(DrawGesture({200, 200}, {3, 1}));
+  // Down in one move: the menu opens where the pointer then stays.
+  ASSERT_TRUE(DrawGesture({200, 200}, {3}));
+  ASSERT_TRUE(MovePointer({520, 520}));
   const HWND menu = WaitForMenu();
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(MenuEntryCount(), 2);
   RECT rect = {};
   GetWindowRect(menu, &rect);
-  // Where the pointer was when "down" completed: half-way down the stroke.
   EXPECT_EQ(rect.left, 520) << "the menu opens at the pointer";
-  EXPECT_EQ(rect.top, 360);
+  EXPECT_EQ(rect.top, 520);
   ASSERT_TRUE(PressKey("Escape"));
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }));
 
@@ -234,6 +237,19 @@ TEST_F(ProgramTree, BothViewsShowTheirGroupsAndRemoveRebuildsTheKeys) {
 
   ASSERT_TRUE(ExitFromTray(true));
   EXPECT_EQ(Read(L"patterns.ini"), GroupLines("Web", 1, "0", {{"Mail", "mail.exe", "1"}, {"News", "news.exe", "2"}}));
+}
+
+// The tree takes keys; none of them may reach recognition as a mouse
+// event (WM_USER, which the dialog keys' messages start from, is the hook's
+// move): the recorded trace shows what the program handled.
+TEST_F(ProgramTree, KeysInTheTreeAreNoMouseEvents) {
+  WriteFiles(GroupLines("Web", 1, "0", {{"Mail", "mail.exe", "1"}}));
+  DrovanaApp& app = Start(L"--record \"" + folder_ + L"keys.txt\"");
+  ASSERT_TRUE(app.Started());
+  ASSERT_TRUE(app.ClickNode(1));
+  for (const char* key : {"Return", "Tab", "Escape", "Up", "Return"}) ASSERT_TRUE(PressKey(key));
+  ASSERT_TRUE(ExitFromTray(true));
+  for (const std::string& line : Lines(Read(L"keys.txt"))) EXPECT_NE(line, "move 0 0");
 }
 
 // ---- Ending.
@@ -321,15 +337,18 @@ TEST_F(ProgramOptions, TheDebugPanelShowsTheLastMovesTraceAndTheButtons) {
   EXPECT_EQ(ControlText(GetDlgItem(options, win32::kCoordsLabelId)), "260, 300");
   SaveScreenshot(L"drovana-options.bmp");
 
-  // The left button held down over the window's frame, then released.
-  RECT frame = {};
-  GetWindowRect(options, &frame);
+  // The left button held down in the window (the hook sees only the
+  // client area's buttons), then released.
+  RECT client = {};
+  GetClientRect(options, &client);
+  POINT corner = {4, client.bottom - 4};
+  ClientToScreen(options, &corner);
   const HWND left = GetDlgItem(options, win32::kLeftStateId);
   RECT indicator = {};
   GetWindowRect(left, &indicator);
   const POINT middle = {(indicator.left + indicator.right) / 2, (indicator.top + indicator.bottom) / 2};
   EXPECT_EQ(PixelAt(middle), RGB(255, 0, 0));
-  ASSERT_TRUE(MovePointer({frame.left + 4, frame.bottom - 4}));
+  ASSERT_TRUE(MovePointer(corner));
   ASSERT_TRUE(PressButton(MouseButton::kLeft));
   EXPECT_TRUE(WaitUntil([&] { return PixelAt(middle) == RGB(0, 255, 0); })) << "the left indicator is not green";
   ASSERT_TRUE(ReleaseButton(MouseButton::kLeft));
@@ -343,7 +362,9 @@ TEST_F(ProgramOptions, TheDebugPanelShowsTheLastMovesTraceAndTheButtons) {
 // Clearing "Enable Drovana" removes the hook at once: nothing is recognised
 // until the box is set again, which the window shows when it opens again.
 TEST_F(ProgramOptions, ClearingEnableStopsRecognitionUntilItIsSetAgain) {
-  WriteFiles(GroupLines("Tools", 2, "0101", {{"Marker", Marker("marker.txt", "ran"), "31"}}));
+  WriteFiles(GroupLines(
+      "Tools", 2, "0101",
+      {{"Marker", Marker("marker.txt", "ran"), "31"}, {"Sentinel", Marker("marker.txt", "sentinel"), "13"}}));
   DrovanaApp& app = Start();
   ASSERT_TRUE(app.Started());
   HWND options = OpenOptions(app);
@@ -365,9 +386,11 @@ TEST_F(ProgramOptions, ClearingEnableStopsRecognitionUntilItIsSetAgain) {
   ASSERT_TRUE(ClickWindow(GetDlgItem(options, IDOK)));
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(options); }));
 
-  ASSERT_TRUE(DrawGesture({200, 300}, {3, 1}));
+  // Recognised again; the gesture drawn while it was off, had it run,
+  // would have been started before this one.
+  ASSERT_TRUE(DrawGesture({200, 200}, {1, 3}));
   ASSERT_TRUE(WaitForMarks("marker.txt", 1));
-  EXPECT_THAT(Marked("marker.txt"), ElementsAre("ran"));
+  EXPECT_THAT(Marked("marker.txt"), ElementsAre("sentinel"));
   ASSERT_TRUE(ExitFromTray(true));
 }
 

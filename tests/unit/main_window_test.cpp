@@ -1,13 +1,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "library/pattern_files.h"
 #include "window_fakes.h"
 
 namespace drovana::test {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 // ---- Keys.
 
@@ -368,6 +373,57 @@ TEST_F(MainWindowTest, NoExitWhileAnEditorIsOpen) {
   EXPECT_TRUE(main.Form_Unload()) << "once the editor has closed";
 }
 
+// The session can end while an editor adds a group or a pattern: the
+// nameless record is not saved.
+TEST_F(MainWindowTest, TheEndOfTheSessionUnderAnAddingEditorDropsTheNewRecord) {
+  library = TwoViews();
+  Start();
+  dialogs.groupEditor = [&] {
+    main.EndSession();
+    return false;
+  };
+  main.mainToolbar_ButtonClick(kAddGroupButton);
+  EXPECT_EQ(dir.Read("patterns.ini"), WriteInternalGroups(TwoViews().InternalGroups));
+
+  MainWindowFixture f;
+  MainWindow other(f.Ports());
+  f.dialogs.library = &other.program().library;
+  ASSERT_TRUE(other.Form_Load());
+  other.program().library = TwoViews();
+  f.tree.selected = "UD1";
+  f.dialogs.patternEditor = [&] {
+    other.EndSession();
+    return false;
+  };
+  other.mainToolbar_ButtonClick(kAddPatternButton);
+  EXPECT_EQ(f.dir.Read("patterns.ini"), WriteInternalGroups(TwoViews().InternalGroups));
+}
+
+// The session can end while the exit question waits: whatever the answer,
+// nothing more is released or saved.
+TEST_F(MainWindowTest, TheEndOfTheSessionWhileTheQuestionWaitsEndsItOnce) {
+  Start();
+  messages.whileOpen = [&] {
+    messages.whileOpen = nullptr;
+    main.EndSession();
+  };
+  messages.answers = {MessageAnswer::kYes};
+  EXPECT_FALSE(main.Form_Unload());
+  const std::vector<std::string> events = log.Take();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "tray remove"), 1);
+}
+
+// A copy whose recognition is off holds no hook: at its exit it must not
+// remove the hook another copy installed since.
+TEST_F(MainWindowTest, OnlyAHookOfOurOwnIsRemoved) {
+  Start();
+  main.checkEnabled_Click(false);
+  EXPECT_THAT(log.Take(), ElementsAre("unhook me"));
+  messages.answers = {MessageAnswer::kYes};
+  EXPECT_TRUE(main.Form_Unload());
+  EXPECT_THAT(log.Take(), Not(Contains("unhook me")));
+}
+
 TEST_F(MainWindowTest, TheEndOfTheSessionSavesWithoutAskingAndOnlyOnce) {
   Start();
   main.EndSession();
@@ -412,6 +468,30 @@ TEST_F(MainWindowTest, TheTimeOutFiresOnceThePointerHasRestedItsInterval) {
   clock.now = 1300;
   main.theTimer_Timer();
   EXPECT_THAT(log.Take(), ElementsAre("trace TIMEOUT", "display clear", "disarm"));
+}
+
+TEST(GestureTimeoutTest, AChangedIntervalTakesEffectAtOnce) {
+  EventLog log;
+  FakeSystemTimer timer{log};
+  GestureTimeout timeout(timer);
+  timeout.SetInterval(200);
+  timeout.SetTime(1000);
+  timeout.Restart();
+  EXPECT_THAT(log.Take(), ElementsAre("arm 200"));
+  // Shorter, 50 ms after the restart: armed for what is left of it.
+  timeout.SetTime(1050);
+  timeout.SetInterval(100);
+  EXPECT_THAT(log.Take(), ElementsAre("arm 50"));
+  EXPECT_TRUE(timeout.Due(1100));
+  // 0: no time-out until a usable interval comes.
+  timeout.SetInterval(0);
+  EXPECT_THAT(log.Take(), ElementsAre("disarm"));
+  EXPECT_FALSE(timeout.Due(99999));
+  EXPECT_FALSE(timeout.Tick(99999));
+  timeout.Restart();
+  EXPECT_THAT(log.Take(), IsEmpty()) << "nothing to arm for";
+  timeout.SetInterval(300);
+  EXPECT_THAT(log.Take(), ElementsAre("arm 300"));
 }
 
 TEST_F(MainWindowTest, ATimeOutDueBeforeAnEventRunsBeforeIt) {

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "fakes.h"
 #include "forms/display_window.h"
 #include "forms/options_window.h"
@@ -70,6 +72,18 @@ TEST(DisplayWindowTest, AResizeSettlesOnTheMeanOfTheSides) {
   EXPECT_EQ(SquareSide(375, 375), 375);
   EXPECT_EQ(SquareSide(375, 376), 376) << "375.5 rounds to even";
   EXPECT_EQ(SquareSide(374, 375), 374) << "374.5 rounds to even";
+}
+
+TEST(DisplayWindowTest, APlacementFromTheFileIsKeptToWhatAScreenHolds) {
+  const float huge = std::numeric_limits<float>::max();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::pair<DisplayPlacement, PixelRect> cases[] = {
+      {{1500, 3000, 480, 487.5f, true}, {100, 200, 32, 32}},  // 32.5 rounds to even
+      {{1e30f, -1e30f, 1e30f, -5, false}, {100000, -100000, 100000, 16}},
+      {{huge, -huge, std::numeric_limits<float>::infinity(), 480, false}, {100000, -100000, 100000, 32}},
+      {{nan, nan, nan, nan, false}, {-100000, -100000, 16, 16}},
+  };
+  for (const auto& [placement, pixels] : cases) EXPECT_EQ(PlacementPixels(placement), pixels);
 }
 
 TEST(DisplayWindowTest, DraggingMovesTheWindowByThePointersTravel) {
