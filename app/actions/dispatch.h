@@ -57,7 +57,7 @@ class Dispatcher : public GestureDispatch {
   template <class FindGroup>
   std::int32_t ShowMenu(FindGroup findGroup);
 
-  Library& library_;
+  const Library& library_;
   ActionPorts ports_;
 };
 

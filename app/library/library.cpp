@@ -35,17 +35,4 @@ std::string SingleLine(std::string_view text) {
   return line;
 }
 
-void ResetProgress(Library& library) {
-  for (GroupRecord& group : library.InternalGroups) {
-    group.Progress = 0;
-    for (PatternRecord& pattern : group.Patterns) pattern.Progress = 0;
-  }
-  for (ApplicationRecord& application : library.Applications) {
-    for (ExternalGroupRecord& group : application.Groups) {
-      group.Progress = 0;
-      for (ExternalPatternRecord& pattern : group.Patterns) pattern.Progress = 0;
-    }
-  }
-}
-
 }  // namespace drovana

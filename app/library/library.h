@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "library/gesture_table.h"
 #include "library/inline_buffer.h"
 #include "library/list.h"
 
@@ -23,7 +25,10 @@ using ActionList = List<DirectionCode, InlineBuffer<DirectionCode, 16>>;
 // leading codes the matcher has seen so far. Every group and pattern has one.
 struct Gesture {
   ActionList Actions;
-  std::int32_t Progress = 0;  // runtime only, never stored
+  // Runtime only, never stored. While strokes are being matched the
+  // library's gesture table holds it; it is written back before a record is
+  // handed out for change (see gesture_table.h).
+  std::int32_t Progress = 0;
 
   std::int32_t ActionCount() const { return Actions.Count(); }
   friend bool operator==(const Gesture&, const Gesture&) = default;
@@ -80,6 +85,41 @@ struct ApplicationRecord {
 };
 
 struct Library {
+  Library() { Watch(); }
+  Library(const Library& other)
+      : InternalGroups(other.InternalGroups),
+        Applications(other.Applications),
+        EditApplication(other.EditApplication),
+        EditGroup(other.EditGroup),
+        EditPattern(other.EditPattern) {
+    Watch();
+  }
+  Library(Library&& other) noexcept
+      : InternalGroups(std::move(other.InternalGroups)),
+        Applications(std::move(other.Applications)),
+        EditApplication(other.EditApplication),
+        EditGroup(other.EditGroup),
+        EditPattern(other.EditPattern) {
+    Watch();
+  }
+  Library& operator=(const Library& other) {
+    InternalGroups = other.InternalGroups;
+    Applications = other.Applications;
+    EditApplication = other.EditApplication;
+    EditGroup = other.EditGroup;
+    EditPattern = other.EditPattern;
+    return *this;
+  }
+  Library& operator=(Library&& other) noexcept {
+    InternalGroups = std::move(other.InternalGroups);
+    Applications = std::move(other.Applications);
+    EditApplication = other.EditApplication;
+    EditGroup = other.EditGroup;
+    EditPattern = other.EditPattern;
+    return *this;
+  }
+  ~Library() = default;
+
   List<GroupRecord> InternalGroups;
   List<ApplicationRecord> Applications;
 
@@ -91,7 +131,25 @@ struct Library {
 
   std::int32_t InternalGroupCount() const { return InternalGroups.Count(); }
   std::int32_t ApplicationCount() const { return Applications.Count(); }
-  friend bool operator==(const Library&, const Library&) = default;
+
+  // The matcher's packed copy of every gesture, current with the records.
+  GestureTable& Gestures() {
+    gestures_.Update();
+    return gestures_;
+  }
+
+  friend bool operator==(const Library& a, const Library& b) {
+    return a.InternalGroups == b.InternalGroups && a.Applications == b.Applications &&
+           a.EditApplication == b.EditApplication && a.EditGroup == b.EditGroup && a.EditPattern == b.EditPattern;
+  }
+
+ private:
+  void Watch() {
+    InternalGroups.Watch(&gestures_);
+    Applications.Watch(&gestures_);
+  }
+
+  GestureTable gestures_{*this};
 };
 
 // The text form of a gesture: one decimal digit per code, no separators.
@@ -112,6 +170,6 @@ bool RemovePattern(Library& library, std::int32_t g, std::int32_t p);
 std::string SingleLine(std::string_view text);
 
 // Sets the matcher state of every gesture in both halves of the library to 0.
-void ResetProgress(Library& library);
+inline void ResetProgress(Library& library) { library.Gestures().ResetProgress(); }
 
 }  // namespace drovana

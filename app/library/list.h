@@ -6,10 +6,22 @@
 #include <cstdint>
 #include <initializer_list>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace drovana {
+
+// Told before a list hands out its elements for change, or changes them,
+// so that a copy kept of what they hold can be written back and forgotten
+// first. Reading an element through a const list tells nobody.
+class ListWatch {
+ public:
+  virtual void BeforeChange() = 0;
+
+ protected:
+  ~ListWatch() = default;
+};
 
 // `Storage` is any array with std::vector's interface.
 template <class T, class Storage = std::vector<T>>
@@ -18,6 +30,33 @@ class List {
   List() = default;
   List(std::initializer_list<T> items) : items_(items) {}
 
+  // A watch belongs to the list object, never to its elements: copies and
+  // moves leave it behind, and the watched side is told before it is read
+  // from or changed.
+  List(const List& other) : items_((other.Notify(), other.items_)) {}
+  List(List&& other) noexcept : items_((other.Notify(), std::move(other.items_))) {}
+  List& operator=(const List& other) {
+    if (this != &other) {
+      Notify();
+      other.Notify();
+      items_ = other.items_;
+    }
+    return *this;
+  }
+  List& operator=(List&& other) noexcept {
+    if (this != &other) {
+      Notify();
+      other.Notify();
+      items_ = std::move(other.items_);
+    }
+    return *this;
+  }
+  ~List() = default;
+
+  // Only lists of records can be watched; a gesture's codes stay as small
+  // as they are.
+  void Watch(ListWatch* watch) requires kWatchable { watch_ = watch; }
+
   std::int32_t Count() const { return static_cast<std::int32_t>(items_.size()); }
   bool Contains(std::int32_t index) const { return index >= 1 && index <= Count(); }
 
@@ -25,6 +64,7 @@ class List {
   // one is a program error reported as an exception, never a stray read.
   T& operator[](std::int32_t index) {
     Check(index);
+    Notify();
     return items_[static_cast<std::size_t>(index - 1)];
   }
   const T& operator[](std::int32_t index) const {
@@ -38,6 +78,7 @@ class List {
   const T* Find(std::int32_t index) const { return Contains(index) ? &(*this)[index] : nullptr; }
 
   T& Append(T item = T{}) {
+    Notify();
     items_.push_back(std::move(item));
     return items_.back();
   }
@@ -46,28 +87,60 @@ class List {
   // when there is no such element.
   bool Remove(std::int32_t index) {
     if (!Contains(index)) return false;
+    Notify();
     items_.erase(items_.begin() + (index - 1));  // shifts the rest down
     return true;
   }
 
   // Keeps the elements that stay; new ones are value-initialised records.
-  void Resize(std::int32_t count) { items_.resize(count > 0 ? static_cast<std::size_t>(count) : 0U); }
-  void Clear() { items_.clear(); }
+  void Resize(std::int32_t count) {
+    Notify();
+    items_.resize(count > 0 ? static_cast<std::size_t>(count) : 0U);
+  }
+  void Clear() {
+    Notify();
+    items_.clear();
+  }
 
-  auto begin() { return items_.begin(); }
-  auto end() { return items_.end(); }
+  auto begin() {
+    Notify();
+    return items_.begin();
+  }
+  auto end() {
+    Notify();
+    return items_.end();
+  }
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }
   const T* Data() const { return items_.data(); }
 
-  friend bool operator==(const List&, const List&) = default;
+  // The elements, without telling the watch: for the watch itself.
+  Storage& Unwatched() { return items_; }
+  const Storage& Unwatched() const { return items_; }
+
+  // Copies and comparisons see what the watch holds, too.
+  friend bool operator==(const List& a, const List& b) {
+    a.Notify();
+    b.Notify();
+    return a.items_ == b.items_;
+  }
 
  private:
+  static constexpr bool kWatchable = std::is_same_v<Storage, std::vector<T>>;
+  struct NoWatch {};
+
   void Check(std::int32_t index) const {
     if (!Contains(index)) throw std::out_of_range("list index out of range");
   }
 
+  void Notify() const {
+    if constexpr (kWatchable) {
+      if (watch_ != nullptr) watch_->BeforeChange();
+    }
+  }
+
   Storage items_;
+  [[no_unique_address]] std::conditional_t<kWatchable, ListWatch*, NoWatch> watch_{};
 };
 
 }  // namespace drovana

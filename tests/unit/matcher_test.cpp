@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
+
 #include "fakes.h"
 
 namespace drovana {
@@ -71,11 +74,10 @@ struct MatcherTest : ::testing::Test {
 
 TEST_F(MatcherTest, RepeatsOfALongStrokeAreAbsorbed) {
   library.InternalGroups.Append(Group("g", "", {Pattern("RDL", "312")}));
-  PatternRecord& pattern = library.InternalGroups[1].Patterns[1];
   std::vector<std::int32_t> progress;
   for (char c : std::string("31112")) {
     Feed(std::string(1, c));
-    progress.push_back(pattern.Progress);
+    progress.push_back(library.InternalGroups[1].Patterns[1].Progress);
   }
   EXPECT_THAT(progress, ElementsAre(1, 2, 2, 2, 0));
   EXPECT_THAT(Feed("3311122"), ElementsAre("internal 1 1"));
@@ -169,6 +171,170 @@ TEST_F(MatcherTest, ExternalScanSeesTheLibraryAsTheInternalActionLeftIt) {
     library.Applications[101].Groups[1].Actions = Codes("3");
   };
   EXPECT_THAT(Feed("3"), ElementsAre("internal 1 1", "external 101 1 0"));
+}
+
+// The matcher as it was before gestures had a table of their own, stepping
+// the records themselves: every decision of the table is checked against it.
+void ReferenceMatch(Library& library, DirectionCode code, GestureDispatch& dispatch) {
+  std::int32_t bestLength = 0;
+  std::int32_t chosenGroup = 0;
+  std::int32_t chosenPattern = 0;
+  const auto consider = [&](StepOutcome outcome, const Gesture& gesture, std::int32_t g, std::int32_t q) {
+    if (outcome != StepOutcome::kBroken && outcome != StepOutcome::kAdvanced && outcome != StepOutcome::kCompleted) {
+      return;
+    }
+    if (outcome == StepOutcome::kCompleted && bestLength < gesture.ActionCount()) {
+      chosenGroup = g;
+      chosenPattern = q;
+      bestLength = gesture.ActionCount();
+    }
+    if (gesture.Progress > bestLength) bestLength = gesture.Progress;
+  };
+  for (std::int32_t g = 1; g <= library.InternalGroupCount(); ++g) {
+    GroupRecord& group = library.InternalGroups[g];
+    consider(StepGesture(group, code), group, g, 0);
+    for (std::int32_t q = 1; q <= group.PatternCount(); ++q) {
+      consider(StepGesture(group.Patterns[q], code), group.Patterns[q], g, q);
+    }
+  }
+  if (chosenGroup != 0) dispatch.DispatchInternal(chosenGroup, chosenPattern);
+  for (std::int32_t a = 1; a <= library.ApplicationCount(); ++a) {
+    ApplicationRecord& application = library.Applications[a];
+    if (application.Window == 0) continue;
+    for (std::int32_t g = 1; g <= application.GroupCount(); ++g) {
+      ExternalGroupRecord& group = application.Groups[g];
+      if (StepGesture(group, code) == StepOutcome::kCompleted) return dispatch.DispatchExternal(a, g, 0);
+      for (std::int32_t q = 1; q <= group.PatternCount(); ++q) {
+        if (StepGesture(group.Patterns[q], code) == StepOutcome::kCompleted) return dispatch.DispatchExternal(a, g, q);
+      }
+    }
+  }
+}
+
+std::vector<std::int32_t> AllProgress(Library& library) {
+  std::vector<std::int32_t> progress;
+  for (GroupRecord& group : library.InternalGroups) {
+    progress.push_back(group.Progress);
+    for (const PatternRecord& pattern : group.Patterns) progress.push_back(pattern.Progress);
+  }
+  for (ApplicationRecord& application : library.Applications) {
+    for (const ExternalGroupRecord& group : application.Groups) {
+      progress.push_back(group.Progress);
+      for (const ExternalPatternRecord& pattern : group.Patterns) progress.push_back(pattern.Progress);
+    }
+  }
+  return progress;
+}
+
+// Random libraries (long gestures, empty ones, codes that cannot be drawn,
+// progress left out of range) under random strokes, repeats, rests and
+// changes, some made while a dispatch waits: the same dispatches and the
+// same progress as the reference, step for step.
+TEST(MatcherTableTest, DecidesAsTheRecordsDo) {
+  for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const auto codes = [&] {
+      std::string text;
+      const int length = below(10) == 0 ? 9 + below(4) : below(5);
+      for (int i = 0; i < length; ++i) text += static_cast<char>('0' + (below(20) == 0 ? 8 + below(2) : below(4)));
+      return text;
+    };
+    const auto pattern = [&] { return Pattern("p", codes()); };
+    const auto externalGroup = [&] {
+      ExternalGroupRecord group = ExternalGroup("eg", codes());
+      for (int q = below(4); q > 0; --q) group.Patterns.Append(ExternalPattern("ep", codes()));
+      return group;
+    };
+
+    test::EventLog log;
+    test::EventLog referenceLog;
+    test::FakeDispatch dispatch{log};
+    test::FakeDispatch referenceDispatch{referenceLog};
+    Library library;
+    for (int g = 2 + below(4); g > 0; --g) {
+      GroupRecord& group = library.InternalGroups.Append(Group("g", codes()));
+      for (int q = below(6); q > 0; --q) group.Patterns.Append(pattern());
+    }
+    for (int a = 1 + below(3); a > 0; --a) {
+      ApplicationRecord& application = library.Applications.Append(Application("app", below(2) * 10, {}));
+      for (int g = below(3); g > 0; --g) application.Groups.Append(externalGroup());
+    }
+    Library reference = library;
+
+    // One change, drawn once and made to each library alike.
+    const auto drawChange = [&](int kind) {
+      const std::string actions = codes();
+      const int progress = below(14) - 1;
+      const int g = 1 + below(library.InternalGroupCount());
+      const int a = 1 + below(library.ApplicationCount());
+      const int patterns = below(3);
+      return [=](Library& l) {
+        switch (kind) {
+          case 0:  // an editor stores a gesture, or a test sets progress
+            if (l.InternalGroups[g].PatternCount() > 0) {
+              l.InternalGroups[g].Patterns[1].Actions = Codes(actions);
+              l.InternalGroups[g].Patterns[1].Progress = progress;
+            } else {
+              l.InternalGroups[g].Progress = progress;
+            }
+            break;
+          case 1:
+            l.InternalGroups[g].Patterns.Append(Pattern("new", actions));
+            break;
+          case 2:
+            if (l.InternalGroupCount() > 1) RemoveGroup(l, g);
+            break;
+          case 3:
+            l.Applications[a].Window = l.Applications[a].Window == 0 ? 7 : 0;
+            break;
+          case 4:
+            l.InternalGroups.Append(Group("added", actions, {Pattern("p", actions)}));
+            break;
+          case 5:
+            l.Applications.Append(Application("registered", 9, {ExternalGroup("eg", actions)}));
+            break;
+          default: {
+            ExternalGroupRecord group = ExternalGroup("late", actions);
+            for (int q = patterns; q > 0; --q) group.Patterns.Append(ExternalPattern("ep", actions));
+            l.Applications[a].Groups.Append(group);
+            break;
+          }
+        }
+      };
+    };
+
+    DirectionCode last = 0;
+    for (int step = 0; step < 600; ++step) {
+      const int what = below(100);
+      if (what < 75) {
+        const DirectionCode code = below(2) == 0 ? last : static_cast<DirectionCode>(below(5));
+        last = code;
+        if (below(8) == 0) {
+          const auto change = drawChange(below(7));
+          dispatch.onInternal = [&library, change] { change(library); };
+          referenceDispatch.onInternal = [&reference, change] { change(reference); };
+        } else {
+          dispatch.onInternal = nullptr;
+          referenceDispatch.onInternal = nullptr;
+        }
+        MatchDirection(library, code, dispatch);
+        ReferenceMatch(reference, code, referenceDispatch);
+        ASSERT_EQ(log.Take(), referenceLog.Take()) << "step " << step << ", code " << int{code};
+      } else if (what < 82) {
+        ResetProgress(library);
+        ResetProgress(reference);
+      } else if (what < 92) {
+        const auto change = drawChange(below(7));
+        change(library);
+        change(reference);
+      } else {
+        ASSERT_EQ(AllProgress(library), AllProgress(reference)) << "step " << step;
+      }
+    }
+    EXPECT_EQ(library, reference);
+  }
 }
 
 }  // namespace
