@@ -29,9 +29,11 @@ struct GestureId {
 };
 
 // How a user draws: steps of 10 px along the stroke, at least 20 of them
-// (200 px on each moving axis), and on until the stroke is recognised.
+// (200 px on each moving axis), and on until the stroke is recognised and
+// 5 steps beyond, which the quantiser reports as repeats.
 constexpr std::int32_t kStep = 10;
 constexpr int kMinSteps = 20;
+constexpr int kStepsPastReport = 5;
 constexpr int kMaxSteps = 20000;  // 200,000 px: no screen is that wide
 
 const char* DirectionName(DirectionCode code) {
@@ -107,7 +109,9 @@ class Bench : MessageBoxes,
       const DirectionRecord vector = recognizer_.Directions()[codes[segment_]];
       reported_ = false;
       int steps = 0;
-      while (hooked_ && steps < kMaxSteps && !(reported_ && steps >= kMinSteps)) {
+      int past = 0;
+      while (hooked_ && steps < kMaxSteps && !(reported_ && steps >= kMinSteps && past >= kStepsPastReport)) {
+        if (reported_) ++past;
         // With the hook removed no move reaches the program.
         recognizer_.QuantiseMove(vector.dirX * kStep, vector.dirY * kStep);
         ++steps;
@@ -501,7 +505,7 @@ class Checker {
     for (std::int32_t k = 2; k <= n; ++k) {
       if (codes[k] != codes[k - 1]) continue;
       Report(entry, "repeat",
-             "code " + std::to_string(codes[k]) + " (" + DirectionName(codes[k]) + ") twice in a row, at " +
+             "code " + std::to_string(codes[k]) + " (" + DirectionName(codes[k]) + ") twice in a row, at positions " +
                  std::to_string(k - 1) + " and " + std::to_string(k) +
                  ", is one stroke: the matcher takes the second as a repeat of the first",
              drawing);
@@ -530,13 +534,26 @@ class Checker {
       }
       for (const Event& event : drawing.events) {
         if (!event.acted || event.who == entry.id || event.stroke != firedAt) continue;
-        Report(entry, "together", Named(event.who) + " fires on the same stroke" + LeftArmed(entry, drawing),
-               drawing);
+        // Both halves act on one stroke, and an external gesture passed
+        // over for an earlier one completes on the stroke's next report.
+        const Entry& other = Of(event.who);
+        if (other.gesture->Actions == entry.gesture->Actions) {
+          Report(entry, Same(entry, other),
+                 "same gesture as " + Named(other.id) + "; both fire on the same stroke" + LeftArmed(entry, drawing),
+                 drawing);
+        } else {
+          Report(entry, "together", Named(event.who) + " fires on the same stroke" + LeftArmed(entry, drawing),
+                 drawing);
+        }
         return;
       }
       return;  // fires as itself alone
     }
     Explain(entry, drawing);
+  }
+
+  static const char* Same(const Entry& entry, const Entry& other) {
+    return other.isGroup == entry.isGroup ? "duplicate" : "group-equals-pattern";
   }
 
   static std::string NoBehaviour(const Entry& entry) {
@@ -596,7 +613,7 @@ class Checker {
         const ActionList& theirs = other.gesture->Actions;
         if (theirs.Count() < n || !std::equal(codes.begin(), codes.end(), theirs.begin())) continue;
         if (theirs.Count() == n) {
-          Report(entry, other.isGroup == entry.isGroup ? "duplicate" : "group-equals-pattern",
+          Report(entry, Same(entry, other),
                  "same gesture as " + Named(other.id) + ", which comes first", drawing);
           return;
         }
@@ -622,7 +639,7 @@ class Checker {
         }
         const Entry& other = Of(event.who);
         if (other.gesture->Actions == entry.gesture->Actions) {
-          Report(entry, other.isGroup == entry.isGroup ? "duplicate" : "group-equals-pattern",
+          Report(entry, Same(entry, other),
                  "same gesture as " + Named(other.id) + ", which comes first", drawing);
         } else {
           Report(entry, "shadowed",
