@@ -591,11 +591,19 @@ class Checker {
       for (std::size_t j = 0; j < i; ++j) {
         const Event& before = drawing.events[j];
         if (!before.acted || before.who == entry.id) continue;
-        const bool same = before.stroke == drawing.events[i].stroke;
-        Report(entry, same ? "together" : "prefix",
-               Named(before.who) + (same ? " fires on the same stroke, just before it," : " fires first, " + stroke(before.stroke) + ",") +
-                   " and disarms its group",
-               drawing);
+        const Entry& other = Of(before.who);
+        if (before.stroke != drawing.events[i].stroke) {
+          Report(entry, "prefix", Named(other.id) + " fires first, " + stroke(before.stroke) + ", and disarms its group",
+                 drawing);
+        } else if (other.gesture->Actions == entry.gesture->Actions) {
+          Report(entry, Same(entry, other),
+                 "same gesture as " + Named(other.id) + ", which fires on the same stroke, just before it, and "
+                                                        "disarms its group",
+                 drawing);
+        } else {
+          Report(entry, "together",
+                 Named(other.id) + " fires on the same stroke, just before it, and disarms its group", drawing);
+        }
         return;
       }
     }

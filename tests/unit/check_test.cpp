@@ -48,7 +48,7 @@ struct G {
   std::vector<C> commands;
 };
 
-std::string App(const std::string& name, std::initializer_list<G> groups) {
+std::string App(const std::string& name, const std::vector<G>& groups) {
   std::string text = Line(name) + Number(static_cast<int>(groups.size()));
   int message = 1034;
   for (const G& group : groups) {
@@ -159,6 +159,13 @@ const Fixture kFixtures[] = {
       "shadowed: group \"Tools\" pattern \"Short\" [31]: group \"Tools\" pattern \"Long\" [312] comes first and is still "
       "being drawn: a completed gesture runs only if it is longer than every gesture before it; runs: group \"Tools\" pattern \"One\""}},
 
+    {"duplicate before shadowed: a gesture both shadowed and duplicated is named a duplicate",
+     Group("Tools", 2, "", {{"Long", "312"}, {"First", "31"}, {"Second", "31"}}), "",
+     {"shadowed: group \"Tools\" pattern \"First\" [31]: group \"Tools\" pattern \"Long\" [312] comes first and is "
+      "still being drawn: a completed gesture runs only if it is longer than every gesture before it; runs: nothing",
+      "duplicate: group \"Tools\" pattern \"Second\" [31]: same gesture as group \"Tools\" pattern \"First\" [31], "
+      "which comes first; runs: nothing"}},
+
     {"prefix: a shorter gesture completes earlier in the drawing",
      Group("Tools", 2, "", {{"Short", "31"}, {"Long", "312"}, {"One", "2"}, {"Two", "24"}}), "",
      {"prefix: group \"Tools\" pattern \"Long\" [312]: group \"Tools\" pattern \"Short\" [31] fires first, at stroke 2 "
@@ -221,6 +228,14 @@ const Fixture kFixtures[] = {
       "2, and switches recognition off; runs: group \"Tools\" pattern \"Off\"",
       "prefix: group \"Web\" pattern \"Mail\" [23]: group \"Left\" [2] fires first, at stroke 1 of 2, and disarms its "
       "group; runs: group \"Left\""}},
+
+    {"together or duplicate: an internal Popup group's gesture on the same stroke disarms an external group",
+     Group("Five", 1, "5", {}) + Group("Pair", 1, "67", {}),
+     App("Player", {{"Volume", 1, "0", {{"Up", "45"}, {"Down", "67"}}}}),
+     {"together: app \"Player\" group \"Volume\" command \"Up\" [45]: group \"Five\" [5] fires on the same stroke, "
+      "just before it, and disarms its group; runs: group \"Five\"",
+      "group-equals-pattern: app \"Player\" group \"Volume\" command \"Down\" [67]: same gesture as group \"Pair\" "
+      "[67], which fires on the same stroke, just before it, and disarms its group; runs: group \"Pair\""}},
 
     {"unregistered: an application whose name an earlier one takes, or too long to register",
      "",
@@ -309,6 +324,39 @@ TEST(CheckTest, FindingsComeInLibraryOrder) {
               ElementsAre("shadowed: group \"A\" pattern \"Short\" [31]: group \"B\" pattern \"Long\" [3120] comes first "
                           "and is still being drawn: a completed gesture runs only if it is longer than every gesture "
                           "before it; runs: nothing"));
+}
+
+// More external one-stroke gestures than a stroke has reports: each report
+// runs the first of them that has not completed yet and ends the external
+// scan, so the gestures after them are never stepped with that stroke.
+TEST(CheckTest, ExternalGesturesPassedOverOnEveryReportOfAStroke) {
+  std::vector<C> chain;
+  for (int i = 1; i <= 40; ++i) chain.push_back({"D" + std::to_string(i), "1"});
+  std::vector<C> commands = chain;
+  commands.push_back({"Turn", "31"});
+  std::vector<C> ups;
+  for (int i = 1; i <= 40; ++i) ups.push_back({"U" + std::to_string(i), "4"});
+  ups.push_back({"Step", "45"});
+  MemoryStore files;
+  files.files["externals.ini"] = App("P", {{"Down", 2, "", commands}, {"Up", 2, "", ups}});
+  const Result result = Check(files);
+  EXPECT_EQ(result.status, 1);
+  const auto line = [&result](const std::string& start) {
+    for (const std::string& found : result.lines) {
+      if (found.rfind(start, 0) == 0) return found;
+    }
+    return std::string();
+  };
+  const std::string turn = line("shadowed: app \"P\" group \"Down\" command \"Turn\"");
+  EXPECT_EQ(turn.substr(0, turn.find("; runs: ")),
+            "shadowed: app \"P\" group \"Down\" command \"Turn\" [31]: app \"P\" group \"Down\" command \"D1\" [1] "
+            "completes on the same stroke and comes first: of the external gestures the first to complete runs");
+  EXPECT_EQ(turn.find("command \"Turn\"", turn.find("; runs: ")), std::string::npos) << turn;  // it does not run
+  const std::string step = line("prefix: app \"P\" group \"Up\" command \"Step\"");
+  EXPECT_EQ(step.substr(0, step.find("; runs: ")),
+            "prefix: app \"P\" group \"Up\" command \"Step\" [45]: app \"P\" group \"Up\" command \"U1\" [4] completes "
+            "first, at stroke 1 of 2, so it misses that stroke");
+  EXPECT_EQ(step.find("command \"Step\"", step.find("; runs: ")), std::string::npos) << step;
 }
 
 }  // namespace
