@@ -37,8 +37,7 @@ constexpr int kStepsPastReport = 5;
 constexpr int kMaxSteps = 20000;  // 200,000 px: no screen is that wide
 
 const char* DirectionName(DirectionCode code) {
-  static const char* const kNames[] = {"up",         "down",      "left",       "right",
-                                       "up-right",   "down-left", "down-right", "up-left"};
+  static const char* const kNames[] = {"up", "down", "left", "right", "up-right", "down-left", "down-right", "up-left"};
   return code < kDirectionCount ? kNames[code] : "no direction";
 }
 
@@ -47,16 +46,16 @@ const char* DirectionName(DirectionCode code) {
 struct Event {
   int stroke = 0;  // the stroke whose report completed it, 1-based
   GestureId who;
-  bool acted = false;           // the dispatch did something: a menu, a start, a post
-  bool switchedOff = false;     // it switched recognition off
+  bool acted = false;        // the dispatch did something: a menu, a start, a post
+  bool switchedOff = false;  // it switched recognition off
 };
 
 struct Drawing {
   std::vector<Event> events;
-  int delivered = 0;          // strokes recognised before the drawing ended
-  int failedStroke = 0;       // a stroke that was not recognised (1-based), or 0
-  int strayCode = -1;         // what was recognised instead, if anything
-  bool switchedOff = false;   // recognition was switched off on the way
+  int delivered = 0;         // strokes recognised before the drawing ended
+  int failedStroke = 0;      // a stroke that was not recognised (1-based), or 0
+  int strayCode = -1;        // what was recognised instead, if anything
+  bool switchedOff = false;  // recognition was switched off on the way
   std::int32_t armedSource = 0;
   std::int32_t armedGroup = 0;
 };
@@ -318,19 +317,17 @@ std::string NameIn(const List& list, std::int32_t index) {
 struct Entry {
   GestureId id;
   const Gesture* gesture = nullptr;
-  std::string subject;        // as printed
-  std::string groupSubject;   // its group's, for a pattern
+  std::string subject;       // as printed
+  std::string groupSubject;  // its group's, for a pattern
   bool isGroup = false;
-  std::int32_t behaviour = 0;  // the group's
-  std::int32_t kind = 0;       // an internal pattern's
+  std::int32_t behaviour = 0;   // the group's
+  std::int32_t kind = 0;        // an internal pattern's
   std::string registerProblem;  // why its application never registers, if it does not
 };
 
 class Checker {
  public:
-  Checker(const Library& library, const Settings& settings) : library_(library), settings_(settings) {
-    Collect();
-  }
+  Checker(const Library& library, const Settings& settings) : library_(library), settings_(settings) { Collect(); }
 
   std::vector<std::string> Run() {
     for (const Entry& entry : entries_) Check(entry);
@@ -359,10 +356,10 @@ class Checker {
       const std::string appSubject = "app " + NameIn(library_.Applications, a);
       std::string problem;
       if (application.Window == 0) {
-        problem = application.Name.size() > kTextFieldSize
-                      ? "its name is longer than the " + std::to_string(kTextFieldSize) +
-                            " characters a registration carries"
-                      : "an earlier application has the same name and takes every registration";
+        problem =
+            application.Name.size() > kTextFieldSize
+                ? "its name is longer than the " + std::to_string(kTextFieldSize) + " characters a registration carries"
+                : "an earlier application has the same name and takes every registration";
       }
       g = 0;
       for (const ExternalGroupRecord& group : application.Groups) {
@@ -444,8 +441,7 @@ class Checker {
         } else if (!Acts(entry.behaviour)) {
           Report(entry, "no-behaviour", NoBehaviour(entry), {});
         } else if (entry.behaviour == kBehaviourPopup) {
-          Report(entry, "empty",
-                 "has no gesture, so its menu never shows and its Popup group is never armed", {});
+          Report(entry, "empty", "has no gesture, so its menu never shows and its Popup group is never armed", {});
         }
         // A Direct group needs no gesture: its patterns act without it.
         return;
@@ -516,9 +512,10 @@ class Checker {
       return;
     }
     if (popupPattern && !armed) {
-      Report(entry, "unarmed",
-             "its Popup group is never armed: drawing the gesture of " + entry.groupSubject + " does not leave it armed",
-             drawing);
+      Report(
+          entry, "unarmed",
+          "its Popup group is never armed: drawing the gesture of " + entry.groupSubject + " does not leave it armed",
+          drawing);
       return;
     }
 
@@ -578,8 +575,7 @@ class Checker {
       for (const Event& event : drawing.events) {
         if (!event.switchedOff) continue;
         Report(entry, "prefix",
-               Named(event.who) + " fires first, " + stroke(event.stroke) + ", and switches recognition off",
-               drawing);
+               Named(event.who) + " fires first, " + stroke(event.stroke) + ", and switches recognition off", drawing);
         return;
       }
     }
@@ -593,12 +589,13 @@ class Checker {
         if (!before.acted || before.who == entry.id) continue;
         const Entry& other = Of(before.who);
         if (before.stroke != drawing.events[i].stroke) {
-          Report(entry, "prefix", Named(other.id) + " fires first, " + stroke(before.stroke) + ", and disarms its group",
-                 drawing);
+          Report(entry, "prefix",
+                 Named(other.id) + " fires first, " + stroke(before.stroke) + ", and disarms its group", drawing);
         } else if (other.gesture->Actions == entry.gesture->Actions) {
           Report(entry, Same(entry, other),
-                 "same gesture as " + Named(other.id) + ", which fires on the same stroke, just before it, and "
-                                                        "disarms its group",
+                 "same gesture as " + Named(other.id) +
+                     ", which fires on the same stroke, just before it, and "
+                     "disarms its group",
                  drawing);
         } else {
           Report(entry, "together",
@@ -621,16 +618,16 @@ class Checker {
         const ActionList& theirs = other.gesture->Actions;
         if (theirs.Count() < n || !std::equal(codes.begin(), codes.end(), theirs.begin())) continue;
         if (theirs.Count() == n) {
-          Report(entry, Same(entry, other),
-                 "same gesture as " + Named(other.id) + ", which comes first", drawing);
+          Report(entry, Same(entry, other), "same gesture as " + Named(other.id) + ", which comes first", drawing);
           return;
         }
         if (!longer && n > 1) longer = other.id;
       }
       if (longer) {
         Report(entry, "shadowed",
-               Named(*longer) + " comes first and is still being drawn: a completed gesture runs only if it is "
-                                "longer than every gesture before it",
+               Named(*longer) +
+                   " comes first and is still being drawn: a completed gesture runs only if it is "
+                   "longer than every gesture before it",
                drawing);
         return;
       }
@@ -647,12 +644,12 @@ class Checker {
         }
         const Entry& other = Of(event.who);
         if (other.gesture->Actions == entry.gesture->Actions) {
-          Report(entry, Same(entry, other),
-                 "same gesture as " + Named(other.id) + ", which comes first", drawing);
+          Report(entry, Same(entry, other), "same gesture as " + Named(other.id) + ", which comes first", drawing);
         } else {
           Report(entry, "shadowed",
-                 Named(other.id) + " completes on the same stroke and comes first: of the external gestures the "
-                                   "first to complete runs",
+                 Named(other.id) +
+                     " completes on the same stroke and comes first: of the external gestures the "
+                     "first to complete runs",
                  drawing);
         }
         return;

@@ -17,7 +17,9 @@ using ::testing::IsEmpty;
 
 // The pattern files' lines, written as the program writes them.
 std::string Line(const std::string& text) { return text + "\r\n"; }
-std::string Number(int value) { return value < 0 ? Line(std::to_string(value) + " ") : Line(" " + std::to_string(value) + " "); }
+std::string Number(int value) {
+  return value < 0 ? Line(std::to_string(value) + " ") : Line(" " + std::to_string(value) + " ");
+}
 
 struct P {
   std::string name;
@@ -118,14 +120,16 @@ const Fixture kFixtures[] = {
       "\"Player\" group \"Transport\""}},
 
     {"bad-code: 8 and 9 are no directions",
-     Group("Tools", 2, "", {{"Eight", "3812"}, {"Nine", "9"}}), "",
+     Group("Tools", 2, "", {{"Eight", "3812"}, {"Nine", "9"}}),
+     "",
      {"bad-code: group \"Tools\" pattern \"Eight\" [3812]: code 8 at position 2 is no direction: no stroke is ever "
       "reported as it",
       "bad-code: group \"Tools\" pattern \"Nine\" [9]: code 9 at position 1 is no direction: no stroke is ever "
       "reported as it"}},
 
     {"repeat: the same code twice in a row is one stroke",
-     Group("Tools", 2, "", {{"Twice", "331"}, {"Once", "31"}}), "",
+     Group("Tools", 2, "", {{"Twice", "331"}, {"Once", "31"}}),
+     "",
      {"repeat: group \"Tools\" pattern \"Twice\" [331]: code 3 (right) twice in a row, at positions 1 and 2, is one "
       "stroke: the matcher takes the second as a repeat of the first; runs: group \"Tools\" pattern \"Once\""}},
 
@@ -145,7 +149,8 @@ const Fixture kFixtures[] = {
       "command \"Next\", app \"Player\" group \"Transport\" command \"Again\""}},
 
     {"group-equals-pattern: a group's gesture and a pattern's are the same, both ways round",
-     Group("Tools", 2, "", {{"Up", "0"}}) + Group("Web", 2, "0", {{"Mail", "2"}}) + Group("Own", 2, "7", {{"Same", "7"}}),
+     Group("Tools", 2, "", {{"Up", "0"}}) + Group("Web", 2, "0", {{"Mail", "2"}}) +
+         Group("Own", 2, "7", {{"Same", "7"}}),
      "",
      {"group-equals-pattern: group \"Web\" [0]: same gesture as group \"Tools\" pattern \"Up\" [0], which comes first; "
       "runs: group \"Tools\" pattern \"Up\"",
@@ -153,24 +158,30 @@ const Fixture kFixtures[] = {
       "runs: group \"Own\""}},
 
     {"shadowed: a longer gesture earlier in the library is still being drawn (but not one that is only entering)",
-     Group("Tools", 2, "", {{"Long", "312"}, {"Short", "31"}, {"One", "3"}}), "",
+     Group("Tools", 2, "", {{"Long", "312"}, {"Short", "31"}, {"One", "3"}}),
+     "",
      {"prefix: group \"Tools\" pattern \"Long\" [312]: group \"Tools\" pattern \"One\" [3] fires first, at stroke 1 "
       "of 3; runs: group \"Tools\" pattern \"One\", group \"Tools\" pattern \"Long\"",
-      "shadowed: group \"Tools\" pattern \"Short\" [31]: group \"Tools\" pattern \"Long\" [312] comes first and is still "
-      "being drawn: a completed gesture runs only if it is longer than every gesture before it; runs: group \"Tools\" pattern \"One\""}},
+      "shadowed: group \"Tools\" pattern \"Short\" [31]: group \"Tools\" pattern \"Long\" [312] comes first and is "
+      "still "
+      "being drawn: a completed gesture runs only if it is longer than every gesture before it; runs: group \"Tools\" "
+      "pattern \"One\""}},
 
     {"duplicate before shadowed: a gesture both shadowed and duplicated is named a duplicate",
-     Group("Tools", 2, "", {{"Long", "312"}, {"First", "31"}, {"Second", "31"}}), "",
+     Group("Tools", 2, "", {{"Long", "312"}, {"First", "31"}, {"Second", "31"}}),
+     "",
      {"shadowed: group \"Tools\" pattern \"First\" [31]: group \"Tools\" pattern \"Long\" [312] comes first and is "
       "still being drawn: a completed gesture runs only if it is longer than every gesture before it; runs: nothing",
       "duplicate: group \"Tools\" pattern \"Second\" [31]: same gesture as group \"Tools\" pattern \"First\" [31], "
       "which comes first; runs: nothing"}},
 
     {"prefix: a shorter gesture completes earlier in the drawing",
-     Group("Tools", 2, "", {{"Short", "31"}, {"Long", "312"}, {"One", "2"}, {"Two", "24"}}), "",
+     Group("Tools", 2, "", {{"Short", "31"}, {"Long", "312"}, {"One", "2"}, {"Two", "24"}}),
+     "",
      {"prefix: group \"Tools\" pattern \"Long\" [312]: group \"Tools\" pattern \"Short\" [31] fires first, at stroke 2 "
       "of 3; runs: group \"Tools\" pattern \"Short\", group \"Tools\" pattern \"Long\"",
-      "prefix: group \"Tools\" pattern \"Two\" [24]: group \"Tools\" pattern \"One\" [2] fires first, at stroke 1 of 2; "
+      "prefix: group \"Tools\" pattern \"Two\" [24]: group \"Tools\" pattern \"One\" [2] fires first, at stroke 1 of "
+      "2; "
       "runs: group \"Tools\" pattern \"One\", group \"Tools\" pattern \"Two\""}},
 
     {"external: one passed over for an earlier one completes on the stroke's next report",
@@ -188,14 +199,16 @@ const Fixture kFixtures[] = {
      Group("Tools", 2, "", {{"Notes", "31"}}) + Group("Menu", 1, "47", {{"Item", "2"}}),
      App("Player", {{"Transport", 2, "", {{"Down", "1"}}}, {"Volume", 1, "7", {{"Up", "0"}}}}),
      {"together: group \"Tools\" pattern \"Notes\" [31]: app \"Player\" group \"Transport\" command \"Down\" [1] fires "
-      "on the same stroke; runs: group \"Tools\" pattern \"Notes\", app \"Player\" group \"Transport\" command \"Down\"",
+      "on the same stroke; runs: group \"Tools\" pattern \"Notes\", app \"Player\" group \"Transport\" command "
+      "\"Down\"",
       "together: group \"Menu\" [47]: app \"Player\" group \"Volume\" [7] fires on the same stroke, and the group is "
       "not left armed; runs: group \"Menu\", app \"Player\" group \"Volume\"",
       "unarmed: group \"Menu\" pattern \"Item\" [2]: its Popup group is never armed: drawing the gesture of group "
       "\"Menu\" does not leave it armed; runs: nothing"}},
 
     {"duplicate: an internal and an external gesture of the same codes both fire",
-     Group("Tools", 2, "", {{"Notes", "31"}}), App("Player", {{"Transport", 2, "", {{"Next", "31"}}}}),
+     Group("Tools", 2, "", {{"Notes", "31"}}),
+     App("Player", {{"Transport", 2, "", {{"Next", "31"}}}}),
      {"duplicate: group \"Tools\" pattern \"Notes\" [31]: same gesture as app \"Player\" group \"Transport\" command "
       "\"Next\" [31]; both fire on the same stroke; runs: group \"Tools\" pattern \"Notes\", app \"Player\" group "
       "\"Transport\" command \"Next\"",
@@ -204,18 +217,21 @@ const Fixture kFixtures[] = {
       "\"Transport\" command \"Next\""}},
 
     {"no-behaviour: a group that is neither Popup nor Direct, as a new registration leaves it",
-     Group("Odd", 0, "0", {{"Mail", "2"}}), App("Player", {{"New", 0, "", {{"Next", "45"}}}}),
+     Group("Odd", 0, "0", {{"Mail", "2"}}),
+     App("Player", {{"New", 0, "", {{"Next", "45"}}}}),
      {"no-behaviour: group \"Odd\" [0]: behaviour 0 is neither Popup nor Direct: its gesture does nothing and its "
       "patterns never act; runs: nothing",
       "no-behaviour: group \"Odd\" pattern \"Mail\" [2]: its group's behaviour 0 is neither Popup nor Direct, so it "
       "never acts; runs: nothing",
-      "no-behaviour: app \"Player\" group \"New\" []: behaviour 0 is neither Popup nor Direct: its gesture does nothing "
+      "no-behaviour: app \"Player\" group \"New\" []: behaviour 0 is neither Popup nor Direct: its gesture does "
+      "nothing "
       "and its patterns never act",
       "no-behaviour: app \"Player\" group \"New\" command \"Next\" [45]: its group's behaviour 0 is neither Popup nor "
       "Direct, so it never acts; runs: nothing"}},
 
     {"unarmed: a Popup group whose gesture never fires never arms its patterns",
-     Group("Tools", 2, "0", {}) + Group("Web", 1, "0", {{"Mail", "2"}}), "",
+     Group("Tools", 2, "0", {}) + Group("Web", 1, "0", {{"Mail", "2"}}),
+     "",
      {"duplicate: group \"Web\" [0]: same gesture as group \"Tools\" [0], which comes first; runs: group \"Tools\"",
       "unarmed: group \"Web\" pattern \"Mail\" [2]: its Popup group is never armed: drawing the gesture of group "
       "\"Web\" does not leave it armed; runs: nothing"}},
@@ -249,30 +265,35 @@ const Fixture kFixtures[] = {
           "\" group \"G\" [1]: its application never registers: its name is longer than the 100 characters a "
           "registration carries; runs: nothing"}},
 
-    {"a name of exactly 100 characters registers",
-     "", App(std::string(100, 'L'), {{"G", 2, "1", {}}}), {}},
+    {"a name of exactly 100 characters registers", "", App(std::string(100, 'L'), {{"G", 2, "1", {}}}), {}},
 
     {"inert: a pattern of a kind that starts nothing",
-     Group("Tools", 2, "", {{"Strange", "31", 0, 5}}), "",
+     Group("Tools", 2, "", {{"Strange", "31", 0, 5}}),
+     "",
      {"inert: group \"Tools\" pattern \"Strange\" [31]: kind 5 starts nothing; runs: nothing"}},
 
     {"undrawable: a correction at or above the tolerance rejects every stroke",
-     Group("Tools", 2, "", {{"Notes", "31"}}), "",
+     Group("Tools", 2, "", {{"Notes", "31"}}),
+     "",
      {"undrawable: group \"Tools\" pattern \"Notes\" [31]: stroke 1 (right) is never recognised with these settings; "
       "runs: nothing"},
      " 0 \r\n 0 \r\n 480 \r\n 480 \r\nFalse\r\n .12 \r\n 120 \r\n 200 \r\n .2 \r\n"},
 
     {"long strokes: the minimum length from the settings is honoured",
-     Group("Tools", 2, "", {{"Back", "32"}, {"Diagonal", "6457"}}), "", {},
+     Group("Tools", 2, "", {{"Back", "32"}, {"Diagonal", "6457"}}),
+     "",
+     {},
      " 0 \r\n 0 \r\n 480 \r\n 480 \r\nFalse\r\n .12 \r\n 900 \r\n 200 \r\n-.05 \r\n"},
 
     {"names are quoted exactly and numbered among their namesakes",
-     Group("Say \"hi\"\\", 2, "", {{"Twin", "31"}, {"Twin", "31"}}) + Group("Tab\there", 2, "", {{"Twin", "13"}}), "",
+     Group("Say \"hi\"\\", 2, "", {{"Twin", "31"}, {"Twin", "31"}}) + Group("Tab\there", 2, "", {{"Twin", "13"}}),
+     "",
      {"duplicate: group \"Say \\\"hi\\\"\\\\\" pattern \"Twin\"#2 [31]: same gesture as group \"Say \\\"hi\\\"\\\\\" "
       "pattern \"Twin\"#1 [31], which comes first; runs: group \"Say \\\"hi\\\"\\\\\" pattern \"Twin\"#1"}},
 
     {"damaged: a file that stops early is named first",
-     Group("Tools", 2, "", {{"Notes", "31"}}) + Line("Cut") + Number(2) + Line("0") + Number(1) + Line("Mail"), "",
+     Group("Tools", 2, "", {{"Notes", "31"}}) + Line("Cut") + Number(2) + Line("0") + Number(1) + Line("Mail"),
+     "",
      {"damaged: file \"patterns.ini\": it stops before its end; only what comes before is loaded and checked",
       "empty: group \"Cut\" pattern \"Mail\" []: has no gesture; it runs only from the menu of group \"Cut\""}},
 };
@@ -316,14 +337,16 @@ TEST(CheckTest, FindingsComeInLibraryOrder) {
   // longer one that has a prefix.
   MemoryStore files;
   files.files["patterns.ini"] = Group("A", 2, "", {{"Short", "31"}}) + Group("B", 2, "", {{"Long", "3120"}});
-  EXPECT_THAT(Check(files).lines,
-              ElementsAre("prefix: group \"B\" pattern \"Long\" [3120]: group \"A\" pattern \"Short\" [31] fires first, "
-                          "at stroke 2 of 4; runs: group \"A\" pattern \"Short\", group \"B\" pattern \"Long\""));
+  EXPECT_THAT(
+      Check(files).lines,
+      ElementsAre("prefix: group \"B\" pattern \"Long\" [3120]: group \"A\" pattern \"Short\" [31] fires first, "
+                  "at stroke 2 of 4; runs: group \"A\" pattern \"Short\", group \"B\" pattern \"Long\""));
   files.files["patterns.ini"] = Group("B", 2, "", {{"Long", "3120"}}) + Group("A", 2, "", {{"Short", "31"}});
-  EXPECT_THAT(Check(files).lines,
-              ElementsAre("shadowed: group \"A\" pattern \"Short\" [31]: group \"B\" pattern \"Long\" [3120] comes first "
-                          "and is still being drawn: a completed gesture runs only if it is longer than every gesture "
-                          "before it; runs: nothing"));
+  EXPECT_THAT(
+      Check(files).lines,
+      ElementsAre("shadowed: group \"A\" pattern \"Short\" [31]: group \"B\" pattern \"Long\" [3120] comes first "
+                  "and is still being drawn: a completed gesture runs only if it is longer than every gesture "
+                  "before it; runs: nothing"));
 }
 
 // More external one-stroke gestures than a stroke has reports: each report
