@@ -308,7 +308,10 @@ std::string NameIn(const List& list, std::int32_t index) {
     if (i == index) place = same;
   }
   std::string text = Quote(name);
-  if (same > 1) text += "#" + std::to_string(place);
+  if (same > 1) {
+    text += '#';
+    text += std::to_string(place);
+  }
   return text;
 }
 
