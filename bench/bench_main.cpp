@@ -111,6 +111,7 @@ void BM_LoadMemory(benchmark::State& state) {
   const std::string bytes = LargePatternFile();
   double peak = 0;
   double perGesture = 0;
+  double tablePerGesture = 0;
   for (auto _ : state) {
     Rig rig(0);
     rig.files.files["patterns.ini"] = bytes;
@@ -135,9 +136,14 @@ void BM_LoadMemory(benchmark::State& state) {
       }
     }
     perGesture = static_cast<double>(after - before - text) / static_cast<double>(gestures);
+    // The matcher's packed table, built at the first stroke.
+    const std::size_t beforeTable = HeapLive();
+    rig.program.library.Gestures();
+    tablePerGesture = static_cast<double>(HeapLive() - beforeTable) / static_cast<double>(gestures);
   }
   state.counters["peak_MB"] = peak / 1e6;
   state.counters["bytes_per_gesture"] = perGesture;
+  state.counters["table_bytes_per_gesture"] = tablePerGesture;
 }
 BENCHMARK(BM_LoadMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
