@@ -309,9 +309,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   padClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   padClass.lpszClassName = L"DrovanaWineBenchPad";
   RegisterClassW(&padClass);
-  const HWND pad = CreateWindowExW(WS_EX_TOPMOST, padClass.lpszClassName, L"pad", WS_POPUP | WS_BORDER | WS_VISIBLE,
-                                   kPad.left, kPad.top, kPad.right - kPad.left, kPad.bottom - kPad.top, nullptr,
-                                   nullptr, instance, nullptr);
+  const HWND pad =
+      CreateWindowExW(WS_EX_TOPMOST, padClass.lpszClassName, L"pad", WS_POPUP | WS_BORDER | WS_VISIBLE, kPad.left,
+                      kPad.top, kPad.right - kPad.left, kPad.bottom - kPad.top, nullptr, nullptr, instance, nullptr);
   if (pad == nullptr) Fail("cannot create the pad");
   SetForegroundWindow(pad);
   PumpUntilQuiet(300);
@@ -356,8 +356,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
       repetitions);
   for (int i = 0; i < 3; ++i) {
     std::printf("  %-15s %8.2f us/event", names[i], Median(perEvent[i]));
-    if (i < 2 && hostMedian > 0) std::printf("   %5.2f x the host", Median(perEvent[i]) / hostMedian);
-    else std::printf("                 ");
+    if (i < 2 && hostMedian > 0)
+      std::printf("   %5.2f x the host", Median(perEvent[i]) / hostMedian);
+    else
+      std::printf("                 ");
     std::printf("   (wineserver %.2f us/event)\n", Median(serverPerEvent[i]));
   }
   std::fflush(stdout);
