@@ -5,7 +5,7 @@
 # (bench/wine/). Prints each repetition and the medians and ratios of the
 # receiver's CPU time per event. Not a test: nothing is asserted.
 #
-#   scripts/bench_wine.sh [EVENTS [RATE [REPETITIONS]]]   (10000 1000 5)
+#   scripts/bench_wine.sh [EVENTS [RATE [REPETITIONS]]]   (5000 1000 5)
 #
 # Needs the windows build (cmake --preset windows; its targets are brought
 # up to date here), Wine and Xvfb; without them it says so and exits 0. It
@@ -14,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-events=${1:-10000}
+events=${1:-5000}
 rate=${2:-1000}
 repetitions=${3:-5}
 build=build/windows
@@ -79,5 +79,6 @@ unix_pid() {
 drovana=$(unix_pid "bench-wine/run/Drovana.exe")
 host=$(unix_pid "drovana_wine_host.exe")
 server=$(unix_pid "wineserver")
+explorer=$(unix_pid "explorer.exe")
 "$harness" run "$session" "$build/bench/wine/drovana_wine_bench.exe" "$events" "$rate" "$repetitions" \
-  "$drovana" "$host" "$server"
+  "$drovana" "$host" "$server" "$explorer"

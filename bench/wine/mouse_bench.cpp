@@ -1,12 +1,12 @@
 // drovana_wine_bench.exe: the real mouse path under Wine, measured.
 //
-//   drovana_wine_bench.exe EVENTS RATE REPETITIONS DROVANA-PID HOST-PID WINESERVER-PID
+//   drovana_wine_bench.exe EVENTS RATE REPETITIONS DROVANA-PID HOST-PID WINESERVER-PID EXPLORER-PID
 //
 // scripts/bench_wine.sh runs it. Drovana.exe (running, its main window
 // showing) and drovana_wine_host.exe (running, its hook not installed) must
-// be up, named by their Unix pids with the wineserver's; each has its own
-// copy of the hook library, so each has its own shared block. This program
-// shows a topmost "pad" window under which the pointer moves, and moves the
+// be up, named by their Unix pids with the session's wineserver's and
+// explorer.exe's; each has its own copy of the hook library, so each has its
+// own shared block. This program shows a topmost "pad" window under which the pointer moves, and moves the
 // pointer with SendInput: EVENTS absolute moves at RATE a second, 4 pixels
 // each, round a 400-pixel square, so that every side completes a stroke
 // (and repeats it) as a user's drawing does. Its own thread retrieves the
@@ -16,11 +16,11 @@
 // Each repetition measures three receivers of those messages, in turn:
 //   drovana-hidden  Drovana, options window hidden (as it normally runs)
 //   drovana-shown   Drovana, options window shown (its live trace list and
-//                   coordinates label repaint on every move)
+//                   coordinates label repaint, at most every 16 ms)
 //   host            drovana_wine_host.exe, whose window only counts them
 // For each: the receiver's CPU time (the kernel's accounting, see CpuTime)
-// from before the first event to when it has gone idle after the last, divided
-// by the messages the hook posted to it. That number is modelled here from
+// while the moves are sent and for 500 ms after, less its idle cost (see
+// Measurement), divided by the messages the hook posted to it. That number is modelled here from
 // the messages the pad retrieved, with the hook's own repeat test (a
 // message equal to the previous one in number and position is not posted);
 // the host's own count checks the model.
@@ -161,20 +161,12 @@ unsigned long long CpuTime(unsigned long pid) {
   return total;
 }
 
-// The process's CPU time once it has used less than 1 ms in 250 ms (at most
-// 15 s), while this thread keeps retrieving its own messages.
-unsigned long long IdleCpuTime(unsigned long pid) {
-  unsigned long long last = CpuTime(pid);
-  const ULONGLONG deadline = GetTickCount64() + 15000;
-  for (;;) {
-    const ULONGLONG until = GetTickCount64() + 250;
-    while (GetTickCount64() < until) {
-      Pump();
-      MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    }
-    const unsigned long long now = CpuTime(pid);
-    if (now - last < 1000000 || GetTickCount64() >= deadline) return now;
-    last = now;
+// Retrieves this thread's messages for `milliseconds`.
+void PumpFor(DWORD milliseconds) {
+  const ULONGLONG until = GetTickCount64() + milliseconds;
+  while (GetTickCount64() < until) {
+    Pump();
+    MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   }
 }
 
@@ -191,9 +183,14 @@ void SendMove(POINT point) {
   if (SendInput(1, &input, sizeof input) != 1) Fail("SendInput");
 }
 
+// A receiver's CPU time is what it used from just before the first move to
+// 500 ms after the pad retrieved the last, less what it uses idle in as
+// long (measured over 2 s just before: the options window, for one, has a
+// 16 ms refresh timer that costs whether or not anything moves).
 struct Measurement {
-  double cpuMs = 0;
-  double serverMs = 0;  // the wineserver's, meanwhile
+  double cpuMs = 0;       // beyond idle
+  double serverMs = 0;    // the wineserver's, meanwhile, beyond idle
+  double idleMsPerS = 0;  // the receiver's idle cost
   long long mouse = 0;
   long long posted = 0;
   long long hostCounted = -1;  // the host's own count; -1 for Drovana
@@ -202,16 +199,56 @@ struct Measurement {
   double ServerPerEvent() const { return posted > 0 ? serverMs * 1000.0 / static_cast<double>(posted) : 0; }
 };
 
+// The Unix pids of the session's processes that carry input: the
+// wineserver and explorer.exe, which owns the virtual desktop's X window and
+// turns the X events of the pointer's warps into input of its own.
+struct Session {
+  unsigned long server = 0;
+  unsigned long explorer = 0;
+};
+
+// Waits (at most 60 s) until the session has drained what earlier input
+// left behind: under load the X events of the warps come back for seconds
+// after the last SendInput, and would be counted in the next measurement.
+void WaitForQuietSession(const Session& session) {
+  const ULONGLONG deadline = GetTickCount64() + 60000;
+  unsigned long long server = CpuTime(session.server), explorer = CpuTime(session.explorer);
+  int quiet = 0;
+  while (quiet < 2 && GetTickCount64() < deadline) {
+    const ULONGLONG until = GetTickCount64() + 250;
+    while (GetTickCount64() < until) {
+      Pump();
+      MsgWaitForMultipleObjectsEx(0, nullptr, 10, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+    const unsigned long long serverNow = CpuTime(session.server), explorerNow = CpuTime(session.explorer);
+    quiet = serverNow - server < 5000000 && explorerNow - explorer < 5000000 ? quiet + 1 : 0;
+    server = serverNow;
+    explorer = explorerNow;
+  }
+}
+
 // Sends `events` moves at `rate` a second and measures the process `pid`
-// and the wineserver `server`.
-Measurement Measure(unsigned long pid, unsigned long server, HWND host, int events, int rate) {
+// and the wineserver.
+Measurement Measure(unsigned long pid, const Session& session, HWND host, int events, int rate) {
   static const std::vector<POINT> path = Path();
+  const unsigned long server = session.server;
   SendMove(path[0]);
   PumpUntilQuiet(300);
-  const unsigned long long before = IdleCpuTime(pid);
+  WaitForQuietSession(session);
+  const unsigned long long idleBefore = CpuTime(pid);
+  const unsigned long long idleServerBefore = CpuTime(server);
+  const ULONGLONG idleStart = GetTickCount64();
+  PumpFor(2000);
+  const double idleRate =
+      static_cast<double>(CpuTime(pid) - idleBefore) / static_cast<double>(GetTickCount64() - idleStart);
+  const double idleServerRate =
+      static_cast<double>(CpuTime(server) - idleServerBefore) / static_cast<double>(GetTickCount64() - idleStart);
+
+  const unsigned long long before = CpuTime(pid);
   const unsigned long long serverBefore = CpuTime(server);
+  const ULONGLONG start = GetTickCount64();
   const LRESULT countBefore = host != nullptr ? SendMessageW(host, kHostCount, 0, 0) : 0;
-  const Retrieved start = retrieved;
+  const Retrieved first = retrieved;
 
   LARGE_INTEGER frequency, t0, now;
   QueryPerformanceFrequency(&frequency);
@@ -229,14 +266,17 @@ Measurement Measure(unsigned long pid, unsigned long server, HWND host, int even
   }
   QueryPerformanceCounter(&now);
   PumpUntilQuiet(300);
-  const unsigned long long after = IdleCpuTime(pid);
+  PumpFor(500);
+  const unsigned long long after = CpuTime(pid);
   const unsigned long long serverAfter = CpuTime(server);
+  const auto elapsed = static_cast<double>(GetTickCount64() - start);
 
   Measurement m;
-  m.cpuMs = static_cast<double>(after - before) / 1e6;
-  m.serverMs = static_cast<double>(serverAfter - serverBefore) / 1e6;
-  m.mouse = retrieved.mouse - start.mouse;
-  m.posted = retrieved.posted - start.posted;
+  m.cpuMs = (static_cast<double>(after - before) - idleRate * elapsed) / 1e6;
+  m.serverMs = (static_cast<double>(serverAfter - serverBefore) - idleServerRate * elapsed) / 1e6;
+  m.idleMsPerS = idleRate / 1e3;
+  m.mouse = retrieved.mouse - first.mouse;
+  m.posted = retrieved.posted - first.posted;
   m.seconds = static_cast<double>(now.QuadPart - t0.QuadPart) / static_cast<double>(frequency.QuadPart);
   if (host != nullptr) m.hostCounted = SendMessageW(host, kHostCount, 0, 0) - countBefore;
   return m;
@@ -280,11 +320,14 @@ LRESULT CALLBACK PadProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   int events = 0, rate = 0, repetitions = 0;
-  unsigned long drovanaPid = 0, hostPid = 0, serverPid = 0;
-  if (std::sscanf(commandLine, "%d %d %d %lu %lu %lu", &events, &rate, &repetitions, &drovanaPid, &hostPid,
-                  &serverPid) != 6 ||
+  unsigned long drovanaPid = 0, hostPid = 0;
+  Session session;
+  if (std::sscanf(commandLine, "%d %d %d %lu %lu %lu %lu", &events, &rate, &repetitions, &drovanaPid, &hostPid,
+                  &session.server, &session.explorer) != 7 ||
       events < 1 || rate < 1 || repetitions < 1) {
-    Fail("usage: drovana_wine_bench.exe EVENTS RATE REPETITIONS DROVANA-PID HOST-PID WINESERVER-PID (Unix pids)");
+    Fail(
+        "usage: drovana_wine_bench.exe EVENTS RATE REPETITIONS DROVANA-PID HOST-PID WINESERVER-PID EXPLORER-PID (Unix "
+        "pids)");
   }
 
   HWND drovana = nullptr;
@@ -317,22 +360,23 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   PumpUntilQuiet(300);
 
   std::printf("drovana_wine_bench: %d moves at %d a second, %d repetitions\n", events, rate, repetitions);
-  std::printf("%-4s %-15s %8s %8s %8s %8s %9s %9s %10s %10s\n", "rep", "receiver", "seconds", "mouse", "posted",
-              "counted", "cpu ms", "us/event", "server ms", "us/event");
+  std::printf("%-4s %-15s %8s %8s %8s %8s %9s %9s %9s %10s %10s\n", "rep", "receiver", "seconds", "mouse", "posted",
+              "counted", "idle ms/s", "cpu ms", "us/event", "server ms", "us/event");
   const char* const names[] = {"drovana-hidden", "drovana-shown", "host"};
   std::vector<double> perEvent[3];
   std::vector<double> serverPerEvent[3];
+  std::vector<double> idle[3];
   for (int rep = 1; rep <= repetitions; ++rep) {
     Measurement results[3];
-    results[0] = Measure(drovanaPid, serverPid, nullptr, events, rate);
+    results[0] = Measure(drovanaPid, session, nullptr, events, rate);
 
     const HWND options = OpenOptions(drovana);
-    results[1] = Measure(drovanaPid, serverPid, nullptr, events, rate);
+    results[1] = Measure(drovanaPid, session, nullptr, events, rate);
 
     // Drovana's hook off ("Enable Drovana" cleared), the host's on.
     ClickButton(options, drovana::win32::kEnableCheckId);
     if (SendMessageW(host, kHostHookMe, 0, 0) != TRUE) Fail("the host could not install the hook");
-    results[2] = Measure(hostPid, serverPid, host, events, rate);
+    results[2] = Measure(hostPid, session, host, events, rate);
     SendMessageW(host, kHostUnhookMe, 0, 0);
     ClickButton(options, drovana::win32::kEnableCheckId);
     ClickButton(options, IDCANCEL);
@@ -342,17 +386,18 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
       const Measurement& m = results[i];
       perEvent[i].push_back(m.PerEvent());
       serverPerEvent[i].push_back(m.ServerPerEvent());
-      std::printf("%-4d %-15s %8.2f %8lld %8lld %8s %9.1f %9.2f %10.1f %10.2f\n", rep, names[i], m.seconds, m.mouse,
-                  m.posted, m.hostCounted < 0 ? "-" : std::to_string(m.hostCounted).c_str(), m.cpuMs, m.PerEvent(),
-                  m.serverMs, m.ServerPerEvent());
+      idle[i].push_back(m.idleMsPerS);
+      std::printf("%-4d %-15s %8.2f %8lld %8lld %8s %9.2f %9.1f %9.2f %10.1f %10.2f\n", rep, names[i], m.seconds,
+                  m.mouse, m.posted, m.hostCounted < 0 ? "-" : std::to_string(m.hostCounted).c_str(), m.idleMsPerS,
+                  m.cpuMs, m.PerEvent(), m.serverMs, m.ServerPerEvent());
     }
     std::fflush(stdout);
   }
 
   const double hostMedian = Median(perEvent[2]);
   std::printf(
-      "\nmedians of %d repetitions: CPU time per event its window received, of the receiving process (and of the "
-      "wineserver meanwhile)\n",
+      "\nmedians of %d repetitions: CPU time per event its window received, of the receiving process beyond its "
+      "idle cost (and of the wineserver meanwhile)\n",
       repetitions);
   for (int i = 0; i < 3; ++i) {
     std::printf("  %-15s %8.2f us/event", names[i], Median(perEvent[i]));
@@ -360,7 +405,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
       std::printf("   %5.2f x the host", Median(perEvent[i]) / hostMedian);
     else
       std::printf("                 ");
-    std::printf("   (wineserver %.2f us/event)\n", Median(serverPerEvent[i]));
+    std::printf("   (idle %.2f ms/s; wineserver %.2f us/event)\n", Median(idle[i]), Median(serverPerEvent[i]));
   }
   std::fflush(stdout);
   DestroyWindow(pad);
