@@ -80,5 +80,26 @@ drovana=$(unix_pid "bench-wine/run/Drovana.exe")
 host=$(unix_pid "drovana_wine_host.exe")
 server=$(unix_pid "wineserver")
 explorer=$(unix_pid "explorer.exe")
+# Its lines, then the figures pooled over the repetitions: with few events
+# in a repetition (the options window's idle cost is subtracted from a small
+# sum) the median of the ratios is noisy, the ratio of the sums less so.
 "$harness" run "$session" "$build/bench/wine/drovana_wine_bench.exe" "$events" "$rate" "$repetitions" \
-  "$drovana" "$host" "$server" "$explorer"
+  "$drovana" "$host" "$server" "$explorer" | awk '
+  { print }
+  $1 ~ /^[0-9]+$/ && NF == 11 {
+    if (!($2 in posted)) order[++n] = $2
+    posted[$2] += $5; cpu[$2] += $8; server[$2] += $10
+  }
+  END {
+    if (n == 0) exit
+    print "\npooled over the repetitions: all CPU time beyond idle over all events received"
+    for (i = 1; i <= n; ++i) {
+      r = order[i]
+      perEvent = posted[r] ? cpu[r] * 1000 / posted[r] : 0
+      hostPerEvent = posted["host"] ? cpu["host"] * 1000 / posted["host"] : 0
+      line = sprintf("  %-15s %8.2f us/event", r, perEvent)
+      if (r != "host" && hostPerEvent > 0) line = line sprintf("   %5.2f x the host", perEvent / hostPerEvent)
+      else line = line "                 "
+      print line sprintf("   (wineserver %.2f us/event)", posted[r] ? server[r] * 1000 / posted[r] : 0)
+    }
+  }'

@@ -138,8 +138,9 @@ void PumpUntilQuiet(DWORD quiet) {
 
 // A Unix process's CPU time in nanoseconds: the sum over its threads of
 // the kernel's own accounting (/proc/PID/task/TID/schedstat, through Wine's
-// drive Z:). GetProcessTimes cannot serve: Wine 8 answers it for another
-// process with the caller's own times.
+// drive Z:). GetProcessTimes cannot serve: under Wine 8 its times for
+// another process are not that process's (they tracked this program's own
+// load: 320 ms for a host that the kernel saw use at most 60 ms).
 unsigned long long CpuTime(unsigned long pid) {
   const std::string tasks = "Z:\\proc\\" + std::to_string(pid) + "\\task\\";
   WIN32_FIND_DATAA entry;
