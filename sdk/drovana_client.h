@@ -20,8 +20,23 @@
  * Each call writes a request into Drovana's shared memory and sends it the
  * request message, waiting at most DROVANA_SEND_TIMEOUT_MS for Drovana to
  * take it. Drovana sends no reply: TRUE means the request was delivered,
- * not that it changed anything. Call from one thread at a time: requests
- * share one buffer.
+ * not that it changed anything; FALSE means it was not (Drovana is not
+ * running or did not answer in time, or the lock below was not had in time).
+ *
+ * Threads and processes may call concurrently. All clients share Drovana's
+ * one request buffer, so each call holds the named mutex
+ * DROVANA_SEND_MUTEX_NAME (the shared memory's name with "_send" appended,
+ * in the session's namespace like the memory) from before it writes the
+ * buffer until the sent message has returned, by which time Drovana has
+ * read the request. Waiting for the mutex takes at most
+ * DROVANA_SEND_TIMEOUT_MS; a call that does not get it in time returns
+ * FALSE without writing. A mutex left by a client that died holding it
+ * (mid-request) is taken over: the new request overwrites the buffer whole.
+ * Drovana itself never takes the mutex. Two limits: a send that timed out
+ * may still be handled later, when the buffer may hold a later request;
+ * and the mutex is recursive per thread, so a call made from a window
+ * procedure that runs while the same thread waits in a call (a message
+ * sent to it meanwhile) is not held off: do not register from there.
  *
  * Plain C, header only; link with user32 and kernel32.
  */
@@ -37,6 +52,8 @@
 #define DROVANA_MSG_EXTERNAL (WM_USER + 10)
 #define DROVANA_NAME_SIZE 100
 #define DROVANA_SEND_TIMEOUT_MS 5000
+/* The mutex that serialises the clients' requests (see above). */
+#define DROVANA_SEND_MUTEX_NAME DROVANA_SHARED_MEMORY_NAME "_send"
 
 /* wParam of DROVANA_MSG_EXTERNAL */
 #define DROVANA_REGISTER_APPLICATION 0
@@ -72,26 +89,41 @@ static inline void DrovanaCopyName(char* field, const char* name) {
 }
 
 /* Writes `size` bytes of `request` at the start of the shared memory and
- * sends the request message with `kind`. */
+ * sends the request message with `kind`, holding DROVANA_SEND_MUTEX_NAME
+ * from before the write until the send has returned. */
 static inline BOOL DrovanaSendRequest(HWND drovana, WPARAM kind, const void* request, DWORD size) {
+  HANDLE lock;
   HANDLE mapping;
   void* view;
+  DWORD waited;
   DWORD_PTR result = 0;
+  BOOL sent = FALSE;
   if (!drovana) return FALSE;
-  mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, DROVANA_SHARED_MEMORY_NAME);
-  if (!mapping) return FALSE;
-  view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, size);
-  if (!view) {
-    CloseHandle(mapping);
+  lock = CreateMutexA(NULL, FALSE, DROVANA_SEND_MUTEX_NAME);
+  if (!lock) return FALSE;
+  waited = WaitForSingleObject(lock, DROVANA_SEND_TIMEOUT_MS);
+  /* WAIT_ABANDONED: the last owner died mid-request; the lock is ours now
+   * and our whole request replaces whatever it left. */
+  if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+    CloseHandle(lock);
     return FALSE;
   }
-  memcpy(view, request, size);
-  UnmapViewOfFile(view);
-  CloseHandle(mapping);
-  /* Sent, not posted: Drovana reads the request before this returns, so
-   * the next request cannot overwrite it first. */
-  return SendMessageTimeoutA(drovana, DROVANA_MSG_EXTERNAL, kind, 0, SMTO_ABORTIFHUNG, DROVANA_SEND_TIMEOUT_MS,
-                             &result) != 0;
+  mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, DROVANA_SHARED_MEMORY_NAME);
+  if (mapping) {
+    view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, size);
+    if (view) {
+      memcpy(view, request, size);
+      UnmapViewOfFile(view);
+      /* Sent, not posted: Drovana reads the request before this returns,
+       * so no request (ours or another client's) can overwrite it first. */
+      sent = SendMessageTimeoutA(drovana, DROVANA_MSG_EXTERNAL, kind, 0, SMTO_ABORTIFHUNG, DROVANA_SEND_TIMEOUT_MS,
+                                 &result) != 0;
+    }
+    CloseHandle(mapping);
+  }
+  ReleaseMutex(lock);
+  CloseHandle(lock);
+  return sent;
 }
 
 static inline BOOL DrovanaRegisterApplication(HWND drovana, HWND client, const char* name) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -202,6 +203,79 @@ TEST_F(ProgramGestures, ARegisteredCommandIsPostedWhenItsGestureIsDrawn) {
   ASSERT_TRUE(ExitFromTray(true));
   EXPECT_EQ(Read(L"externals.ini"),
             "Drovana Sample\r\n 1 \r\nSample\r\n 2 \r\n\r\n 1 \r\nSay hello\r\n 32769 \r\n 7 \r\n-7 \r\n31\r\n");
+}
+
+// ---- Other programs at once.
+
+class ProgramClients : public Program {};
+
+// The externals.ini lines of an application that registered `count`
+// commands in "Group" as drovana_e2e_client.exe does.
+std::string ClientLines(const std::string& name, int count, int firstMessage) {
+  std::string lines = name + "\r\n 1 \r\nGroup\r\n 0 \r\n\r\n " + std::to_string(count) + " \r\n";
+  for (int i = 0; i < count; ++i) {
+    char command[32];
+    std::snprintf(command, sizeof command, "Command %03d", i);
+    lines += std::string(command) + "\r\n " + std::to_string(firstMessage + i) + " \r\n " + std::to_string(i) +
+             " \r\n 0 \r\n\r\n";
+  }
+  return lines;
+}
+
+// Where a saved external library differs from the expected one: how many
+// commands it holds, and its first line that differs.
+std::string Difference(const std::string& saved, const std::string& expected) {
+  const std::vector<std::string> savedLines = Lines(saved);
+  const std::vector<std::string> expectedLines = Lines(expected);
+  const auto commands = std::count_if(savedLines.begin(), savedLines.end(),
+                                      [](const std::string& line) { return line.rfind("Command ", 0) == 0; });
+  std::size_t i = 0;
+  while (i < savedLines.size() && i < expectedLines.size() && savedLines[i] == expectedLines[i]) ++i;
+  return "externals.ini holds " + std::to_string(commands) + " commands; its line " + std::to_string(i + 1) + " is \"" +
+         (i < savedLines.size() ? savedLines[i] : std::string("(none)")) + "\" where \"" +
+         (i < expectedLines.size() ? expectedLines[i] : std::string("(none)")) + "\" was expected";
+}
+
+// Two programs register a hundred commands each at the same moment. They
+// share Drovana's one request buffer; the client header's lock keeps each
+// request whole until Drovana has read it, so not one is lost or mixed.
+TEST_F(ProgramClients, TwoProgramsRegisteringAtOnceLoseNoCommand) {
+  constexpr int kCount = 100;
+  WriteFiles("", "");
+  DrovanaApp& app = Start();
+  ASSERT_TRUE(app.Started());
+
+  const HANDLE start = CreateEventW(nullptr, TRUE, FALSE, L"DrovanaE2eClientsStart");
+  ASSERT_NE(start, nullptr);
+  ResetEvent(start);
+  std::vector<std::unique_ptr<Process>> clients;
+  const char* const names[] = {"Client A", "Client B"};
+  const int firstMessages[] = {0x8001, 0x9001};
+  for (int c = 0; c < 2; ++c) {
+    // One after the other up to their registrations, so that the
+    // applications come in a known order; then both at once.
+    const std::wstring readyName = L"DrovanaE2eClientReady" + std::to_wstring(c);
+    const HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, readyName.c_str());
+    ASSERT_NE(ready, nullptr);
+    clients.push_back(std::make_unique<Process>(L"\"" + ProgramDirectory() + L"drovana_e2e_client.exe\" \"" +
+                                                Widen(names[c]) + L"\" " + std::to_wstring(kCount) + L" " +
+                                                std::to_wstring(firstMessages[c]) + L" " + readyName +
+                                                L" DrovanaE2eClientsStart"));
+    const DWORD waited = WaitForSingleObject(ready, kWaitMilliseconds);
+    CloseHandle(ready);
+    ASSERT_EQ(waited, WAIT_OBJECT_0) << names[c] << " did not register";
+  }
+  SetEvent(start);
+  for (int c = 0; c < 2; ++c) {
+    EXPECT_EQ(clients[c]->WaitForEnd(60000), std::optional<DWORD>(0)) << names[c] << ": calls that failed";
+  }
+  CloseHandle(start);
+
+  ASSERT_TRUE(ExitFromTray(true));
+  const std::string saved = Read(L"externals.ini");
+  const std::string expected =
+      ClientLines(names[0], kCount, firstMessages[0]) + ClientLines(names[1], kCount, firstMessages[1]);
+  EXPECT_TRUE(saved == expected) << Difference(saved, expected);
 }
 
 // ---- The tree.
