@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <random>
 #include <sstream>
+#include <vector>
 
 #include "program.h"
 #include "recognition/trace_buffer.h"
@@ -47,6 +48,35 @@ void BM_MoveCompletesStroke(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MoveCompletesStroke)->Arg(10)->Arg(1000)->Arg(100000);
+
+// The same with a new stroke in one of the eight directions, chosen at
+// random, on every move: which gestures a stroke changes no longer repeats
+// every two strokes, so the processor cannot learn it at any size.
+void BM_MoveCompletesRandomStroke(benchmark::State& state) {
+  Rig rig(static_cast<int>(state.range(0)));
+  constexpr std::int32_t kDeltas[8][2] = {{0, -130}, {0, 130},  {-130, 0}, {130, 0},
+                                          {92, -92}, {-92, 92}, {92, 92},  {-92, -92}};
+  std::mt19937 random(7);
+  std::vector<int> strokes(4096);
+  int previous = 0;
+  for (int& stroke : strokes) {
+    stroke = (previous + 1 + static_cast<int>(random() % 7)) % 8;  // never the same twice in a row
+    previous = stroke;
+  }
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const int stroke = strokes[i++ % strokes.size()];
+    x += kDeltas[stroke][0];
+    y += kDeltas[stroke][1];
+    rig.program.router.MainWindowProc(MSG_MOUSE_MOVE, x, y);
+  }
+  state.counters["ns_per_gesture"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_MoveCompletesRandomStroke)->Arg(10)->Arg(1000)->Arg(100000);
 
 // Five pixels right at a time after the first 130: the same stroke is
 // reported on every move and absorbed as a repeat.

@@ -1,5 +1,7 @@
 #include "library/gesture_table.h"
 
+#include <algorithm>
+
 #include "library/library.h"
 
 namespace drovana {
@@ -33,27 +35,35 @@ void ForEachGesture(LibraryT& library, Visit visit) {
 }  // namespace
 
 void GestureTable::Add(const Gesture& gesture, Position position) {
-  Entry entry;
-  entry.count = gesture.ActionCount();
-  entry.progress = gesture.Progress;
+  const std::int32_t count = gesture.ActionCount();
   const DirectionCode* codes = gesture.Actions.Data();
-  if (entry.count <= kInlineCodes) {
-    if (entry.count > 0) std::memcpy(entry.codes, codes, static_cast<std::size_t>(entry.count));
+  Entry entry;
+  if (count <= kShortCodes && gesture.Progress >= 0 && gesture.Progress <= count) {
+    entry.count = static_cast<std::uint8_t>(count);
+    entry.progress = static_cast<std::uint8_t>(gesture.Progress);
+    if (count > 0) std::memcpy(entry.codes, codes, static_cast<std::size_t>(count));
   } else {
-    const auto offset = static_cast<std::uint32_t>(overflow_.size());
-    std::memcpy(entry.codes, &offset, sizeof offset);
-    overflow_.insert(overflow_.end(), codes, codes + entry.count);
+    const auto index = static_cast<std::uint32_t>(wide_.size());
+    wide_.push_back({count, gesture.Progress, static_cast<std::uint32_t>(overflow_.size())});
+    overflow_.insert(overflow_.end(), codes, codes + count);
+    entry.count = kWide;
+    std::memcpy(entry.codes, &index, sizeof index);
   }
   entries_.push_back(entry);
   positions_.push_back(position);
+  first_.push_back(count > 0 ? codes[0] : kNoCode);
+  moving_.push_back(count > 0 && gesture.Progress != 0 ? 1 : 0);
 }
 
 void GestureTable::Update() {
   if (current_) return;
   entries_.clear();
+  wide_.clear();
   positions_.clear();
   applications_.clear();
   overflow_.clear();
+  first_.clear();
+  moving_.clear();
   internalCount_ = 0;
   settled_.reset();
   ForEachGesture(owner_, [this](const Gesture& gesture, Position position) {
@@ -69,11 +79,15 @@ void GestureTable::Update() {
     Add(gesture, position);
     applications_.back().end = entries_.size();
   });
+  first_.resize(first_.size() + kBlock, kNoCode);
+  moving_.resize(moving_.size() + kBlock, 0);
   current_ = true;
 }
 
 void GestureTable::ResetProgress() {
-  for (Entry& entry : entries_) entry.progress = 0;
+  for (Entry& entry : entries_) entry.progress = 0;  // a wide entry's is in wide_
+  for (Wide& wide : wide_) wide.progress = 0;
+  std::fill(moving_.begin(), moving_.end(), 0);
   settled_.reset();
 }
 
@@ -85,7 +99,7 @@ void GestureTable::BeforeChange() {
   // progress, never gets a write past its end.
   std::size_t e = 0;
   ForEachGesture(owner_, [this, &e](Gesture& gesture, Position) {
-    if (e < entries_.size()) gesture.Progress = entries_[e].progress;
+    if (e < entries_.size()) gesture.Progress = ProgressOf(e);
     ++e;
   });
 }

@@ -3,8 +3,10 @@
 // A stroke steps every gesture of the library. Read from the records, that
 // streams whole records (names, command lines, sub-lists) for a few bytes
 // each, and a large library no longer fits the caches. The table holds each
-// gesture's codes and progress in 16 bytes, in the order the matcher scans
-// them, so a stroke reads one small contiguous array.
+// gesture's codes and progress in 8 bytes, in the order the matcher scans
+// them, and its first code and whether it is under way in one byte each, so
+// a stroke reads small contiguous arrays and steps only the gestures the
+// code can change.
 //
 // While the table is current it, not the records, holds the progress. The
 // library's record lists tell it before they hand out a record for change
@@ -14,6 +16,7 @@
 // progress may lag until then.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -30,16 +33,6 @@ using DirectionCode = std::uint8_t;
 
 class GestureTable final : public ListWatch {
  public:
-  static constexpr std::int32_t kInlineCodes = 8;
-
-  struct Entry {
-    std::int32_t count = 0;
-    std::int32_t progress = 0;
-    // Up to kInlineCodes codes; a longer gesture keeps here the offset of
-    // its codes in the table's overflow array.
-    DirectionCode codes[kInlineCodes] = {};
-  };
-
   // Where a gesture lives: application 0 is the internal library, pattern 0
   // a group's own gesture.
   struct Position {
@@ -56,6 +49,13 @@ class GestureTable final : public ListWatch {
     bool registered = false;
   };
 
+  // What the matcher needs of one gesture.
+  struct View {
+    const DirectionCode* codes;
+    std::int32_t count;
+    std::int32_t progress;
+  };
+
   explicit GestureTable(Library& owner) : owner_(owner) {}
   GestureTable(const GestureTable&) = delete;
   GestureTable& operator=(const GestureTable&) = delete;
@@ -65,17 +65,34 @@ class GestureTable final : public ListWatch {
   void Update();
 
   // The internal gestures come first, then every application's.
-  std::span<Entry> Entries() { return entries_; }
   std::size_t InternalCount() const { return internalCount_; }
   std::span<const Application> Applications() const { return applications_; }
   const Position& PositionOf(std::size_t entry) const { return positions_[entry]; }
 
-  const DirectionCode* Codes(const Entry& entry) const {
-    if (entry.count <= kInlineCodes) return entry.codes;
-    std::uint32_t offset = 0;
-    std::memcpy(&offset, entry.codes, sizeof offset);
-    return overflow_.data() + offset;
+  View ViewOf(std::size_t entry) const {
+    const Entry& e = entries_[entry];
+    if (e.count != kWide) return {e.codes, e.count, e.progress};
+    const Wide& wide = wide_[WideIndex(e)];
+    return {overflow_.data() + wide.offset, wide.count, wide.progress};
   }
+
+  // Progress from 0 to the gesture's count.
+  void SetProgress(std::size_t entry, std::int32_t progress) {
+    Entry& e = entries_[entry];
+    if (e.count != kWide) {
+      e.progress = static_cast<std::uint8_t>(progress);
+    } else {
+      wide_[WideIndex(e)].progress = progress;
+    }
+    moving_[entry] = progress != 0 ? 1 : 0;
+  }
+
+  // Calls `visit(entry)` in order for the entries of [begin, end) that a
+  // code can change: those under way, and those at rest that begin with
+  // it. Every other one stays at rest with its progress 0, so it is left
+  // alone. Stops, returning true, when `visit` returns true.
+  template <class Visit>
+  bool ForEachCandidate(std::size_t begin, std::size_t end, DirectionCode code, Visit visit) const;
 
   void ResetProgress();
 
@@ -87,16 +104,75 @@ class GestureTable final : public ListWatch {
   void BeforeChange() override;
 
  private:
+  // Eight bytes a gesture: a short gesture with its progress in range is
+  // kept whole; any other is marked kWide and kept in `wide_`, its index
+  // in `codes`.
+  static constexpr std::uint8_t kWide = 0xFF;
+  static constexpr std::int32_t kShortCodes = 6;
+  struct Entry {
+    std::uint8_t count = 0;
+    std::uint8_t progress = 0;
+    DirectionCode codes[kShortCodes] = {};
+  };
+  struct Wide {
+    std::int32_t count = 0;
+    std::int32_t progress = 0;  // as the record held it, which may be out of range
+    std::uint32_t offset = 0;   // of its codes in `overflow_`
+  };
+  static std::uint32_t WideIndex(const Entry& entry) {
+    std::uint32_t index = 0;
+    std::memcpy(&index, entry.codes, sizeof index);
+    return index;
+  }
+
   void Add(const Gesture& gesture, Position position);
+  std::int32_t ProgressOf(std::size_t entry) const { return ViewOf(entry).progress; }
 
   Library& owner_;
   bool current_ = false;
   std::vector<Entry> entries_;
+  std::vector<Wide> wide_;
+  std::vector<DirectionCode> overflow_;
   std::vector<Position> positions_;
   std::vector<Application> applications_;
-  std::vector<DirectionCode> overflow_;
+  // Per entry, one byte each, with kBlock bytes of padding after the last:
+  // its first code (kNoCode for a gesture without codes, which no code
+  // changes), and 1 when its progress is not 0.
+  static constexpr std::size_t kBlock = 8;
+  static constexpr DirectionCode kNoCode = 0xFF;
+  std::vector<DirectionCode> first_;
+  std::vector<std::uint8_t> moving_;
   std::size_t internalCount_ = 0;
   std::optional<DirectionCode> settled_;
 };
+
+template <class Visit>
+bool GestureTable::ForEachCandidate(std::size_t begin, std::size_t end, DirectionCode code, Visit visit) const {
+  // Eight entries at a time, without a branch per entry: most of them are
+  // at rest and do not begin with the code, and which ones do cannot be
+  // predicted.
+  static_assert(std::endian::native == std::endian::little, "entry k is byte k of the loaded word");
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+  const std::uint64_t wanted = kOnes * code;
+  for (std::size_t block = begin; block < end; block += kBlock) {
+    std::uint64_t first = 0;
+    std::uint64_t moving = 0;
+    std::memcpy(&first, first_.data() + block, kBlock);
+    std::memcpy(&moving, moving_.data() + block, kBlock);
+    const std::uint64_t x = first ^ wanted;
+    // The top bit of each byte: set where x's byte is 0 or the entry moves.
+    const std::uint64_t hits = ~(((x & kLow7) + kLow7) | x | kLow7) | (moving << 7);
+    // Gathers the eight top bits into one byte, entry k at bit k.
+    auto bits = static_cast<unsigned>(((hits >> 7) * 0x0102040810204080) >> 56);
+    if (end - block < kBlock) bits &= (1U << (end - block)) - 1;
+    while (bits != 0) {
+      const std::size_t entry = block + static_cast<std::size_t>(std::countr_zero(bits));
+      bits &= bits - 1;
+      if (visit(entry)) return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace drovana
