@@ -1,5 +1,5 @@
-// What more than one benchmark file needs: ports that do nothing, the
-// program driven through them, and the random library of bench_main.cpp.
+// What more than one benchmark file needs: the program driven through
+// ports that do nothing, and the random library of bench_main.cpp.
 #pragma once
 
 #include <algorithm>
@@ -10,44 +10,9 @@
 
 #include "program.h"
 #include "recognition/trace_buffer.h"
+#include "replay/null_ports.h"
 
 namespace drovana {
-
-// Ports that do nothing: what the Win32 side does with a decision is not
-// the core's cost.
-struct NullPorts : GestureTimer,
-                   DirectionDisplay,
-                   MessageBoxes,
-                   InputPanel,
-                   MenuPort,
-                   ProcessStarter,
-                   MessagePoster,
-                   ForegroundPort,
-                   EnableSwitch,
-                   PatternTree,
-                   SharedView {
-  void Restart() override {}
-  void Stop() override {}
-  void SetInterval(std::int32_t) override {}
-  void ShowDirection(DirectionCode) override {}
-  void Clear() override {}
-  MessageAnswer Show(std::string_view, MessageIcon, MessageButtons) override { return MessageAnswer::kOk; }
-  void ShowCoordinates(std::int32_t, std::int32_t) override {}
-  void ShowButton(MouseButton, bool) override {}
-  Handle Create() override { return 1; }
-  void Append(Handle, std::uint32_t, std::int32_t, std::string_view) override {}
-  void Modify(Handle, std::int32_t, std::uint32_t, std::int32_t, std::string_view) override {}
-  std::int32_t Track(Handle, WindowHandle) override { return 0; }
-  void Destroy(Handle) override {}
-  bool FileExists(std::string_view) override { return false; }
-  std::string Start(std::string_view, std::string_view) override { return {}; }
-  void Post(WindowHandle, std::uint32_t, std::int32_t, std::int32_t) override {}
-  WindowHandle TakeForeground() override { return 0; }
-  void GiveBack(WindowHandle) override {}
-  void SetEnabled(bool) override {}
-  void FillPatternTree() override {}
-  std::span<const std::uint8_t> Bytes() override { return {}; }
-};
 
 // A library of `gestures` gestures, half internal and half external, in
 // groups of ten (the group's own and nine patterns), of 2 to 5 codes. No
@@ -104,19 +69,7 @@ struct BasicRig {
   Ports ports;
   TraceBuffer trace;
   MemoryStore files;
-  Program program{{.timer = ports,
-                   .trace = trace,
-                   .display = ports,
-                   .messages = ports,
-                   .files = files,
-                   .panel = ports,
-                   .menus = ports,
-                   .processes = ports,
-                   .poster = ports,
-                   .foreground = ports,
-                   .enable = ports,
-                   .tree = ports,
-                   .sharedView = ports}};
+  Program program{ports.Ports(files, trace)};
 };
 
 struct Rig : BasicRig<NullPorts> {

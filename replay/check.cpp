@@ -14,6 +14,7 @@
 #include "recognition/direction.h"
 #include "recognition/matcher.h"
 #include "recognition/recognizer.h"
+#include "replay/null_ports.h"
 
 namespace drovana::replay {
 
@@ -63,34 +64,10 @@ struct Drawing {
 // One program that has just started: the library and settings as loaded,
 // nothing drawn, nothing armed. Its ports count what the actions ask for;
 // no menu is ever answered, no process started, no message posted.
-class Bench : MessageBoxes,
-              InputPanel,
-              MenuPort,
-              ProcessStarter,
-              MessagePoster,
-              ForegroundPort,
-              EnableSwitch,
-              PatternTree,
-              SharedView,
-              GestureTimer,
-              DebugTrace,
-              DirectionDisplay,
-              GestureDispatch {
+class Bench : NullPorts, GestureDispatch {
  public:
   Bench(const Library& library, const Settings& settings)
-      : program_({.timer = *this,
-                  .trace = *this,
-                  .display = *this,
-                  .messages = *this,
-                  .files = files_,
-                  .panel = *this,
-                  .menus = *this,
-                  .processes = *this,
-                  .poster = *this,
-                  .foreground = *this,
-                  .enable = *this,
-                  .tree = *this,
-                  .sharedView = *this}),
+      : program_(Ports(files_)),
         // The real quantiser and matcher, reporting to the real dispatch
         // through this bench, which notes who was dispatched.
         recognizer_(program_.library, program_.settings, {*this, *this, *this, *this}) {
@@ -139,8 +116,6 @@ class Bench : MessageBoxes,
       drawing_.failedStroke = segment_;
     }
   }
-  void Clear() override {}
-
   void DispatchInternal(std::int32_t g, std::int32_t p) override {
     Note({0, g, p}, [&] { program_.dispatcher.DispatchInternal(g, p); });
   }
@@ -160,31 +135,15 @@ class Bench : MessageBoxes,
     ++actions_;
     return 1;
   }
-  void Append(Handle, std::uint32_t, std::int32_t, std::string_view) override {}
-  void Modify(Handle, std::int32_t, std::uint32_t, std::int32_t, std::string_view) override {}
-  std::int32_t Track(Handle, WindowHandle) override { return 0; }  // dismissed
-  void Destroy(Handle) override {}
-  bool FileExists(std::string_view) override { return false; }
   std::string Start(std::string_view, std::string_view) override {
     ++actions_;
     return {};
   }
   void Post(WindowHandle, std::uint32_t, std::int32_t, std::int32_t) override { ++actions_; }
-  WindowHandle TakeForeground() override { return 0; }
-  void GiveBack(WindowHandle) override {}
   void SetEnabled(bool enabled) override {
     ++actions_;
     hooked_ = enabled;
   }
-  MessageAnswer Show(std::string_view, MessageIcon, MessageButtons) override { return MessageAnswer::kOk; }
-  void ShowCoordinates(std::int32_t, std::int32_t) override {}
-  void ShowButton(MouseButton, bool) override {}
-  void FillPatternTree() override {}
-  std::span<const std::uint8_t> Bytes() override { return {}; }
-  void Restart() override {}
-  void Stop() override {}
-  void SetInterval(std::int32_t) override {}
-  void Add(const TraceLine&) override {}
 
   MemoryStore files_;  // never read: the library is handed over loaded
   Program program_;
@@ -202,33 +161,9 @@ class Bench : MessageBoxes,
 // Start-up's part that concerns gestures, through a program of its own:
 // settings with their defaults, then both pattern files; then every
 // application registers, in order, through the request it would send.
-class Loader : MessageBoxes,
-               InputPanel,
-               MenuPort,
-               ProcessStarter,
-               MessagePoster,
-               ForegroundPort,
-               EnableSwitch,
-               PatternTree,
-               SharedView,
-               GestureTimer,
-               DebugTrace,
-               DirectionDisplay {
+class Loader : NullPorts {
  public:
-  explicit Loader(FileStore& files)
-      : program({.timer = *this,
-                 .trace = *this,
-                 .display = *this,
-                 .messages = *this,
-                 .files = files,
-                 .panel = *this,
-                 .menus = *this,
-                 .processes = *this,
-                 .poster = *this,
-                 .foreground = *this,
-                 .enable = *this,
-                 .tree = *this,
-                 .sharedView = *this}) {
+  explicit Loader(FileStore& files) : program(Ports(files)) {
     program.LoadAtStartup();
     const std::int32_t count = program.library.ApplicationCount();
     for (std::int32_t a = 1; a <= count; ++a) {
@@ -248,28 +183,7 @@ class Loader : MessageBoxes,
   Program program;
 
  private:
-  MessageAnswer Show(std::string_view, MessageIcon, MessageButtons) override { return MessageAnswer::kOk; }
-  void ShowCoordinates(std::int32_t, std::int32_t) override {}
-  void ShowButton(MouseButton, bool) override {}
-  Handle Create() override { return 0; }
-  void Append(Handle, std::uint32_t, std::int32_t, std::string_view) override {}
-  void Modify(Handle, std::int32_t, std::uint32_t, std::int32_t, std::string_view) override {}
-  std::int32_t Track(Handle, WindowHandle) override { return 0; }
-  void Destroy(Handle) override {}
-  bool FileExists(std::string_view) override { return false; }
-  std::string Start(std::string_view, std::string_view) override { return {}; }
-  void Post(WindowHandle, std::uint32_t, std::int32_t, std::int32_t) override {}
-  WindowHandle TakeForeground() override { return 0; }
-  void GiveBack(WindowHandle) override {}
-  void SetEnabled(bool) override {}
-  void FillPatternTree() override {}
   std::span<const std::uint8_t> Bytes() override { return shared_; }
-  void Restart() override {}
-  void Stop() override {}
-  void SetInterval(std::int32_t) override {}
-  void Clear() override {}
-  void Add(const TraceLine&) override {}
-  void ShowDirection(DirectionCode) override {}
 
   std::vector<std::uint8_t> shared_ = std::vector<std::uint8_t>(kSharedMemorySize);
 };

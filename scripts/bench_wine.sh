@@ -66,7 +66,8 @@ unix_pid() {
   while [ $SECONDS -lt $end ]; do
     for pid in $(pgrep -f -- "$1" || true); do
       case "$(cat "/proc/$pid/comm" 2>/dev/null)" in bash | run_e2e.sh) continue ;; esac
-      if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$session/wine"; then
+      # A process can end between pgrep and here: its files are gone then.
+      if { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$session/wine"; then
         echo "$pid"
         return 0
       fi
