@@ -26,6 +26,9 @@ class ListWatch {
 // `Storage` is any array with std::vector's interface.
 template <class T, class Storage = std::vector<T>>
 class List {
+  // Declared ahead of the members whose constraints name it.
+  static constexpr bool kWatchable = std::is_same_v<Storage, std::vector<T>>;
+
  public:
   List() = default;
   List(std::initializer_list<T> items) : items_(items) {}
@@ -126,7 +129,6 @@ class List {
   }
 
  private:
-  static constexpr bool kWatchable = std::is_same_v<Storage, std::vector<T>>;
   struct NoWatch {};
 
   void Check(std::int32_t index) const {
