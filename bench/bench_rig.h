@@ -14,6 +14,19 @@
 
 namespace drovana {
 
+// External group `g` (0-based, of all groups) of a benchmark library: the
+// last registered application takes ten groups before another one starts.
+inline ExternalGroupRecord& AppendExternalGroup(Library& library, int g) {
+  if (library.ApplicationCount() == 0 || library.Applications[library.ApplicationCount()].GroupCount() == 10) {
+    ApplicationRecord& application = library.Applications.Append();
+    application.Name = "App " + std::to_string(g);
+    application.Window = 1000 + g;
+  }
+  ExternalGroupRecord& group = library.Applications[library.ApplicationCount()].Groups.Append();
+  group.Name = "External " + std::to_string(g);
+  return group;
+}
+
 // A library of `gestures` gestures, half internal and half external, in
 // groups of ten (the group's own and nine patterns), of 2 to 5 codes. No
 // group has a behaviour, so a completed gesture costs its dispatch but runs
@@ -42,13 +55,7 @@ inline Library MakeLibrary(int gestures, std::uint32_t seed = 1) {
         pattern.Actions = gesture();
       }
     } else {
-      if (library.ApplicationCount() == 0 || library.Applications[library.ApplicationCount()].GroupCount() == 10) {
-        ApplicationRecord& application = library.Applications.Append();
-        application.Name = "App " + std::to_string(g);
-        application.Window = 1000 + g;
-      }
-      ExternalGroupRecord& group = library.Applications[library.ApplicationCount()].Groups.Append();
-      group.Name = "External " + std::to_string(g);
+      ExternalGroupRecord& group = AppendExternalGroup(library, g);
       group.Actions = gesture();
       for (int p = 0; p < 9; ++p) {
         ExternalPatternRecord& pattern = group.Patterns.Append();

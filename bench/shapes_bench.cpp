@@ -60,13 +60,7 @@ Library LibraryOf(const std::vector<std::string>& sequences) {
         StringToActions(pattern.Actions, sequences[static_cast<std::size_t>(next)]);
       }
     } else {
-      if (library.ApplicationCount() == 0 || library.Applications[library.ApplicationCount()].GroupCount() == 10) {
-        ApplicationRecord& application = library.Applications.Append();
-        application.Name = "App " + std::to_string(g);
-        application.Window = 1000 + g;
-      }
-      ExternalGroupRecord& group = library.Applications[library.ApplicationCount()].Groups.Append();
-      group.Name = "External " + std::to_string(g);
+      ExternalGroupRecord& group = AppendExternalGroup(library, g);
       group.Behaviour = kBehaviourDirect;
       for (int p = 0; p < 10 && next < count; ++p, ++next) {
         ExternalPatternRecord& pattern = group.Patterns.Append();

@@ -84,42 +84,8 @@ struct ApplicationRecord {
   friend bool operator==(const ApplicationRecord&, const ApplicationRecord&) = default;
 };
 
-struct Library {
-  Library() { Watch(); }
-  Library(const Library& other)
-      : InternalGroups(other.InternalGroups),
-        Applications(other.Applications),
-        EditApplication(other.EditApplication),
-        EditGroup(other.EditGroup),
-        EditPattern(other.EditPattern) {
-    Watch();
-  }
-  Library(Library&& other) noexcept
-      : InternalGroups(std::move(other.InternalGroups)),
-        Applications(std::move(other.Applications)),
-        EditApplication(other.EditApplication),
-        EditGroup(other.EditGroup),
-        EditPattern(other.EditPattern) {
-    Watch();
-  }
-  Library& operator=(const Library& other) {
-    InternalGroups = other.InternalGroups;
-    Applications = other.Applications;
-    EditApplication = other.EditApplication;
-    EditGroup = other.EditGroup;
-    EditPattern = other.EditPattern;
-    return *this;
-  }
-  Library& operator=(Library&& other) noexcept {
-    InternalGroups = std::move(other.InternalGroups);
-    Applications = std::move(other.Applications);
-    EditApplication = other.EditApplication;
-    EditGroup = other.EditGroup;
-    EditPattern = other.EditPattern;
-    return *this;
-  }
-  ~Library() = default;
-
+// What a library holds. Library adds the matcher's table beside it.
+struct LibraryContents {
   List<GroupRecord> InternalGroups;
   List<ApplicationRecord> Applications;
 
@@ -131,6 +97,24 @@ struct Library {
 
   std::int32_t InternalGroupCount() const { return InternalGroups.Count(); }
   std::int32_t ApplicationCount() const { return Applications.Count(); }
+  friend bool operator==(const LibraryContents&, const LibraryContents&) = default;
+};
+
+struct Library : LibraryContents {
+  // Every library's lists tell its own table; a copy's or a moved-to
+  // library's table starts empty.
+  Library() { Watch(); }
+  Library(const Library& other) : LibraryContents(other) { Watch(); }
+  Library(Library&& other) noexcept : LibraryContents(std::move(other)) { Watch(); }
+  Library& operator=(const Library& other) {
+    LibraryContents::operator=(other);
+    return *this;
+  }
+  Library& operator=(Library&& other) noexcept {
+    LibraryContents::operator=(std::move(other));
+    return *this;
+  }
+  ~Library() = default;
 
   // The matcher's packed copy of every gesture, current with the records.
   GestureTable& Gestures() {
@@ -139,8 +123,7 @@ struct Library {
   }
 
   friend bool operator==(const Library& a, const Library& b) {
-    return a.InternalGroups == b.InternalGroups && a.Applications == b.Applications &&
-           a.EditApplication == b.EditApplication && a.EditGroup == b.EditGroup && a.EditPattern == b.EditPattern;
+    return static_cast<const LibraryContents&>(a) == static_cast<const LibraryContents&>(b);
   }
 
  private:
