@@ -77,10 +77,12 @@ class FakeDispatch : public GestureDispatch {
   void DispatchExternal(std::int32_t application, std::int32_t group, std::int32_t pattern) override {
     log_.events.push_back("external " + std::to_string(application) + " " + std::to_string(group) + " " +
                           std::to_string(pattern));
+    if (onExternal) onExternal();
   }
 
-  // Stands in for what happens while a dispatch waits in a menu.
+  // Stand in for what happens while a dispatch waits in a menu.
   std::function<void()> onInternal;
+  std::function<void()> onExternal;
 
  private:
   EventLog& log_;

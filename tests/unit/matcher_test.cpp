@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <random>
+#include <utility>
 
 #include "fakes.h"
 
@@ -173,6 +175,20 @@ TEST_F(MatcherTest, ExternalScanSeesTheLibraryAsTheInternalActionLeftIt) {
   EXPECT_THAT(Feed("3"), ElementsAre("internal 1 1", "external 101 1 0"));
 }
 
+// A group's menu is open and the user draws over it: those strokes are
+// matched while the pass that opened the menu waits, and its gesture can
+// begin again from them.
+TEST_F(MatcherTest, StrokesDrawnWhileAMenuIsOpenAreMatchedAfresh) {
+  library.InternalGroups.Append(Group("g", "23"));
+  bool open = false;
+  fixture.dispatch.onInternal = [&] {
+    if (std::exchange(open, true)) return;
+    for (const DirectionCode code : {DirectionCode{2}, DirectionCode{3}})
+      MatchDirection(library, code, fixture.dispatch);
+  };
+  EXPECT_THAT(Feed("23"), ElementsAre("internal 1 0", "internal 1 0"));
+}
+
 // The matcher as it was before gestures had a table of their own, stepping
 // the records themselves: every decision of the table is checked against it.
 void ReferenceMatch(Library& library, DirectionCode code, GestureDispatch& dispatch) {
@@ -311,14 +327,27 @@ TEST(MatcherTableTest, DecidesAsTheRecordsDo) {
       if (what < 75) {
         const DirectionCode code = below(2) == 0 ? last : static_cast<DirectionCode>(below(5));
         last = code;
-        if (below(8) == 0) {
-          const auto change = drawChange(below(7));
-          dispatch.onInternal = [&library, change] { change(library); };
-          referenceDispatch.onInternal = [&reference, change] { change(reference); };
-        } else {
-          dispatch.onInternal = nullptr;
-          referenceDispatch.onInternal = nullptr;
+        // While the first dispatch of this step waits in a menu: a change,
+        // strokes drawn over the menu, or both.
+        const int during = below(16);
+        const std::function<void(Library&)> change =
+            during == 1 || during == 3 ? drawChange(below(7)) : std::function<void(Library&)>();
+        std::vector<DirectionCode> over;
+        if (during >= 2 && during <= 4) {
+          for (int n = 1 + below(3); n > 0; --n) {
+            over.push_back(below(3) == 0 ? code : static_cast<DirectionCode>(below(5)));
+          }
         }
+        const auto whileOpen = [&over, &change](Library& l, test::FakeDispatch& d, auto match) {
+          return [&over, &change, open = std::make_shared<bool>(false), &l, &d, match] {
+            if (std::exchange(*open, true)) return;
+            if (change) change(l);
+            for (const DirectionCode c : over) match(l, c, d);
+          };
+        };
+        dispatch.onInternal = dispatch.onExternal = whileOpen(library, dispatch, MatchDirection);
+        referenceDispatch.onInternal = referenceDispatch.onExternal =
+            whileOpen(reference, referenceDispatch, ReferenceMatch);
         MatchDirection(library, code, dispatch);
         ReferenceMatch(reference, code, referenceDispatch);
         ASSERT_EQ(log.Take(), referenceLog.Take()) << "step " << step << ", code " << int{code};
