@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 namespace drovana::replay {
 
@@ -68,8 +70,13 @@ struct Session::Ports : GestureTimer,
       line += (text[i] == '\r' || text[i] == '\n') ? std::string("\\n") : std::string(1, text[i]);
     }
     out.Line(line);
+    whileOpen();
     return buttons == MessageButtons::kOk ? MessageAnswer::kOk : MessageAnswer::kYes;
   }
+
+  // Runs what the trace has handled while a menu or message box waits, and
+  // gives that menu's answer; nothing when the trace has none.
+  std::function<std::optional<std::int32_t>()> whileOpen = [] { return std::optional<std::int32_t>(); };
 
   void ShowCoordinates(std::int32_t x, std::int32_t y) override { out.Line("coords " + FormatCoordinates(x, y)); }
   void ShowButton(MouseButton button, bool down) override {
@@ -102,6 +109,8 @@ struct Session::Ports : GestureTimer,
     if (!answers.empty()) {
       answer = answers.front();
       answers.pop_front();
+    } else if (const auto held = whileOpen()) {
+      answer = *held;
     }
     out.Line("chosen " + std::to_string(answer));
     return answer;
@@ -112,8 +121,15 @@ struct Session::Ports : GestureTimer,
     std::error_code ec;
     return std::filesystem::is_regular_file(std::filesystem::path(std::string(path)), ec);
   }
+  // Starts that failed in the recorded run, with the system's reasons.
+  std::deque<std::string> failures;
   std::string Start(std::string_view, std::string_view commandLine) override {
     out.Line("run " + std::string(commandLine));
+    if (!failures.empty()) {
+      std::string reason = std::move(failures.front());
+      failures.pop_front();
+      return reason;
+    }
     if (!options.exec) return {};
 #ifdef _WIN32
     const std::string command = "start \"\" " + std::string(commandLine);
@@ -165,6 +181,7 @@ Session::Session(FileStore& files, std::ostream& out, Options options)
                 .tree = *ports_,
                 .sharedView = *ports_}) {
   program_.dispatcher.mainWindow = 1;  // a window to own the menus
+  ports_->whileOpen = [this] { return RunWhileOpen(); };
   program_.LoadAtStartup();
 }
 
@@ -222,13 +239,81 @@ void PutText(std::vector<std::uint8_t>& bytes, std::size_t offset, std::string_v
 
 }  // namespace
 
-std::optional<TraceError> Session::Run(std::istream& trace) {
-  std::string line;
-  int number = 0;
-  while (std::getline(trace, line)) {
-    if (auto error = RunLine(line, ++number)) return error;
+namespace {
+
+bool IsNoInput(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(" \t\r");
+  return first == std::string_view::npos || line[first] == '#';
+}
+
+}  // namespace
+
+bool Session::NextLine(std::string& line) {
+  if (reader_.ahead) {
+    line = std::move(*reader_.ahead);
+    reader_.ahead.reset();
+    return true;
   }
-  return std::nullopt;
+  if (reader_.in == nullptr || !std::getline(*reader_.in, line)) return false;
+  ++reader_.number;
+  return true;
+}
+
+const std::string* Session::PeekLine() {
+  std::string line;
+  while (!reader_.ahead) {
+    if (reader_.in == nullptr || !std::getline(*reader_.in, line)) return nullptr;
+    ++reader_.number;
+    if (!IsNoInput(line)) reader_.ahead = std::move(line);
+  }
+  return &*reader_.ahead;
+}
+
+std::optional<TraceError> Session::Run(std::istream& trace) {
+  reader_ = {&trace, 0, std::nullopt};
+  error_.reset();
+  std::string line;
+  std::optional<TraceError> error;
+  while (!error && NextLine(line)) {
+    error = RunLine(line, reader_.number);
+    if (!error && error_) error = std::exchange(error_, std::nullopt);
+  }
+  reader_ = {};
+  return error;
+}
+
+std::optional<std::int32_t> Session::RunWhileOpen() {
+  const std::string* next = error_ ? nullptr : PeekLine();
+  if (next == nullptr) return std::nullopt;
+  const std::vector<std::string_view> head = Words(*next, 2);
+  if (head.empty() || head[0] != "during") return std::nullopt;
+  std::string line;
+  NextLine(line);
+  // Each wait runs inside the one before it: a trace cannot nest them
+  // deeper than the stack holds.
+  if (waiting_ >= kMostWaiting) {
+    error_ = TraceError{reader_.number, "more than " + std::to_string(kMostWaiting) + " menus or boxes wait at once"};
+    return 0;
+  }
+  ++waiting_;
+  struct Leave {
+    int& waiting;
+    ~Leave() { --waiting; }
+  } leave{waiting_};
+  while (NextLine(line)) {
+    const std::vector<std::string_view> words = Words(line, 3);
+    if (!words.empty() && words[0] == "end") {
+      const auto answer = words.size() == 2 ? Integer(words[1], kMin32, kMax32) : std::optional<std::int64_t>(0);
+      if (!answer || words.size() > 2) {
+        error_ = TraceError{reader_.number, "expected \"end\" or \"end N\""};
+        return 0;
+      }
+      return static_cast<std::int32_t>(*answer);
+    }
+    if (auto error = RunLine(line, reader_.number)) error_ = std::move(error);
+    if (error_) return 0;
+  }
+  return 0;  // the trace ended while it waited
 }
 
 std::optional<TraceError> Session::RunLine(std::string_view line, int number) {
@@ -274,6 +359,22 @@ std::optional<TraceError> Session::RunLine(std::string_view line, int number) {
     const auto n = words.size() == 2 ? Integer(words[1], kMin32, kMax32) : std::nullopt;
     if (!n) return fail("expected \"choose N\"");
     ports.answers.push_back(static_cast<std::int32_t>(*n));
+    return std::nullopt;
+  }
+  if (verb == "fail") {
+    const auto words = Words(line, 2);
+    if (words.size() != 2) return fail("expected \"fail REASON\"");
+    ports.failures.emplace_back(words[1]);
+    return std::nullopt;
+  }
+  if (verb == "during" || verb == "end") {
+    // Nothing waits for them here: the recorded menu or box did not open
+    // in this run (other files, other answers), and what was handled while
+    // it waited runs as it comes.
+    const auto words = Words(line, 3);
+    const bool valid = verb == "during" ? words.size() == 1
+                                        : words.size() == 1 || (words.size() == 2 && Integer(words[1], kMin32, kMax32));
+    if (!valid) return fail(verb == "during" ? "expected \"during\"" : "expected \"end\" or \"end N\"");
     return std::nullopt;
   }
   if (verb == "enable") {

@@ -8,16 +8,16 @@ namespace drovana {
 
 namespace {
 
-ProgramPorts ProgramPortsOf(const MainWindowPorts& ports, GestureTimer& timer, MenuPort& menus, PatternTree& tree,
-                            EnableSwitch& enable) {
+ProgramPorts ProgramPortsOf(const MainWindowPorts& ports, GestureTimer& timer, MenuPort& menus, MessageBoxes& messages,
+                            ProcessStarter& processes, PatternTree& tree, EnableSwitch& enable) {
   return {.timer = timer,
           .trace = ports.trace,
           .display = ports.direction,
-          .messages = ports.messages,
+          .messages = messages,
           .files = ports.files,
           .panel = ports.panel,
           .menus = menus,
-          .processes = ports.processes,
+          .processes = processes,
           .poster = ports.poster,
           .foreground = ports.foreground,
           .enable = enable,
@@ -33,8 +33,14 @@ MainWindow::MainWindow(MainWindowPorts ports, TraceRecorder* recorder)
     : ports_(ports),
       recorder_(recorder),
       recordingMenus_(recorder != nullptr ? std::make_unique<RecordingMenus>(ports.menus, *recorder) : nullptr),
+      recordingMessages_(recorder != nullptr ? std::make_unique<RecordingMessageBoxes>(ports.messages, *recorder)
+                                             : nullptr),
+      recordingProcesses_(recorder != nullptr ? std::make_unique<RecordingProcesses>(ports.processes, *recorder)
+                                              : nullptr),
       timeout_(ports.timer),
-      program_(ProgramPortsOf(ports, timeout_, recordingMenus_ ? *recordingMenus_ : ports.menus, *this, *this)) {
+      program_(ProgramPortsOf(ports, timeout_, recordingMenus_ ? *recordingMenus_ : ports.menus,
+                              recordingMessages_ ? *recordingMessages_ : ports.messages,
+                              recordingProcesses_ ? *recordingProcesses_ : ports.processes, *this, *this)) {
   // The window owns every menu and is what a gesture brings to the front.
   program_.dispatcher.mainWindow = ports.window.Handle();
 }

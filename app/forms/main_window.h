@@ -134,6 +134,8 @@ class MainWindow : public PatternTree, public EnableSwitch, public MainWindowMes
   MainWindowPorts ports_;
   TraceRecorder* recorder_;
   std::unique_ptr<RecordingMenus> recordingMenus_;
+  std::unique_ptr<RecordingMessageBoxes> recordingMessages_;
+  std::unique_ptr<RecordingProcesses> recordingProcesses_;
   GestureTimeout timeout_;
   Program program_;
   std::int32_t view_ = kInternalView;

@@ -1,5 +1,6 @@
 #include "forms/recorder.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "actions/external.h"
@@ -57,22 +58,48 @@ void TraceRecorder::Emit(std::vector<std::string> lines) {
     for (const std::string& line : lines) sink_.WriteLine(line);
     return;
   }
-  auto& later = open_.back().later;
-  later.insert(later.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+  Frame& frame = open_.back();
+  std::vector<std::string>& to =
+      !frame.modals.empty() && frame.modals.back().open ? frame.modals.back().lines : frame.later;
+  to.insert(to.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
 }
 
 void TraceRecorder::BeginEvent(std::int64_t now, std::string line) {
   Frame frame;
   Wait(now, frame.lines);
-  // The event's own line goes last, after the answers to its menus; it is
-  // kept at the front until then.
-  frame.later.push_back(std::move(line));
+  frame.event = std::move(line);
   open_.push_back(std::move(frame));
 }
 
-void TraceRecorder::MenuAnswered(std::int32_t id) {
-  if (open_.empty()) return;  // a menu that no input opened
-  open_.back().lines.push_back("choose " + std::to_string(id));
+void TraceRecorder::ModalOpened() {
+  if (open_.empty()) return;  // a menu or box that no input opened
+  open_.back().modals.push_back({});
+}
+
+void TraceRecorder::Close(bool menu, std::int32_t answer) {
+  if (open_.empty()) return;
+  std::vector<Modal>& modals = open_.back().modals;
+  // A menu answered without having been announced waited for nothing.
+  if (modals.empty() || !modals.back().open) modals.push_back({});
+  Modal& modal = modals.back();
+  modal.menu = menu;
+  modal.answer = answer;
+  modal.open = false;
+}
+
+void TraceRecorder::MenuAnswered(std::int32_t id) { Close(true, id); }
+
+void TraceRecorder::BoxClosed() { Close(false, 0); }
+
+void TraceRecorder::StartFailed(std::string_view reason) {
+  if (open_.empty()) return;
+  // One line: the system's text ends in a line break, and has no other.
+  std::string text(reason);
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+  for (char& c : text) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  open_.back().lines.push_back("fail " + (text.empty() ? std::string("?") : text));
 }
 
 void TraceRecorder::EndEvent() {
@@ -80,6 +107,24 @@ void TraceRecorder::EndEvent() {
   Frame frame = std::move(open_.back());
   open_.pop_back();
   std::vector<std::string> lines = std::move(frame.lines);
+  const bool inside =
+      std::any_of(frame.modals.begin(), frame.modals.end(), [](const Modal& modal) { return !modal.lines.empty(); });
+  if (!inside) {
+    // The replay answers a menu from the queue of `choose` lines; a box
+    // needs no answer.
+    for (const Modal& modal : frame.modals) {
+      if (modal.menu) lines.push_back("choose " + std::to_string(modal.answer));
+    }
+    lines.push_back(std::move(frame.event));
+  } else {
+    lines.push_back(std::move(frame.event));
+    for (Modal& modal : frame.modals) {
+      lines.push_back("during");
+      lines.insert(lines.end(), std::make_move_iterator(modal.lines.begin()),
+                   std::make_move_iterator(modal.lines.end()));
+      lines.push_back(modal.menu ? "end " + std::to_string(modal.answer) : "end");
+    }
+  }
   lines.insert(lines.end(), std::make_move_iterator(frame.later.begin()), std::make_move_iterator(frame.later.end()));
   Emit(std::move(lines));
 }
@@ -98,9 +143,23 @@ void TraceRecorder::Enabled(std::int64_t now, bool on) {
 }
 
 std::int32_t RecordingMenus::Track(Handle menu, WindowHandle owner) {
+  recorder_.ModalOpened();
   const std::int32_t id = menus_.Track(menu, owner);
   recorder_.MenuAnswered(id);
   return id;
+}
+
+std::string RecordingProcesses::Start(std::string_view program, std::string_view commandLine) {
+  std::string error = processes_.Start(program, commandLine);
+  if (!error.empty()) recorder_.StartFailed(error);
+  return error;
+}
+
+MessageAnswer RecordingMessageBoxes::Show(std::string_view text, MessageIcon icon, MessageButtons buttons) {
+  recorder_.ModalOpened();
+  const MessageAnswer answer = messages_.Show(text, icon, buttons);
+  recorder_.BoxClosed();
+  return answer;
 }
 
 }  // namespace drovana

@@ -4,9 +4,15 @@
 //
 // Times come from the one clock reading per event that the program itself
 // decides by (see MainWindow), so the replay's time-outs fall exactly
-// where the program's did. An event handled while another one waits in a
-// menu is written after the one that opened the menu, which is the order
-// in which the replay can run them.
+// where the program's did.
+//
+// A menu or message box that an event opens waits in a message loop, and
+// the events handled meanwhile run inside the one that opened it. When
+// nothing was handled while it waited, the menu's answer is written as a
+// `choose` line before the event. Otherwise the event is followed by
+// `during`, the events handled while the menu or box waited, and `end`
+// with the menu's answer, so that the replay runs them inside it too. An
+// event handled during any other wait is written after the event.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +22,7 @@
 #include <vector>
 
 #include "actions/ports.h"
+#include "common/message_box.h"
 
 namespace drovana {
 
@@ -36,10 +43,16 @@ class TraceRecorder {
                                std::span<const std::uint8_t> shared);
 
   // An input event at `now`, from its arrival until it has been handled;
-  // the menus it opens are answered in between.
+  // the menus and message boxes it opens wait in between.
   void BeginEvent(std::int64_t now, std::string line);
   void EndEvent();
+  // A menu or message box of the event being handled starts to wait; it
+  // closes with the menu's answer, or as a box.
+  void ModalOpened();
   void MenuAnswered(std::int32_t id);
+  void BoxClosed();
+  // A command line of the event being handled did not start, for `reason`.
+  void StartFailed(std::string_view reason);
 
   // The gesture time-out ran at `now`.
   void TimedOut(std::int64_t now);
@@ -47,13 +60,24 @@ class TraceRecorder {
   void Enabled(std::int64_t now, bool on);
 
  private:
+  // A menu or message box of an event, and what was handled while it
+  // waited.
+  struct Modal {
+    bool menu = false;
+    bool open = true;
+    std::int32_t answer = 0;
+    std::vector<std::string> lines;
+  };
   struct Frame {
-    std::vector<std::string> lines;  // the wait and the menu answers, then the event
-    std::vector<std::string> later;  // events handled while this one waited
+    std::vector<std::string> lines;  // the wait and the failed starts
+    std::string event;
+    std::vector<Modal> modals;
+    std::vector<std::string> later;  // events handled during other waits
   };
 
   void Wait(std::int64_t now, std::vector<std::string>& lines);
   void Emit(std::vector<std::string> lines);
+  void Close(bool menu, std::int32_t answer);
 
   TextSink& sink_;
   std::int64_t last_;
@@ -77,6 +101,31 @@ class RecordingMenus : public MenuPort {
 
  private:
   MenuPort& menus_;
+  TraceRecorder& recorder_;
+};
+
+// Process starts, whose failures go into the trace as `fail` lines: the
+// replay cannot know them, and they open a message box.
+class RecordingProcesses : public ProcessStarter {
+ public:
+  RecordingProcesses(ProcessStarter& processes, TraceRecorder& recorder) : processes_(processes), recorder_(recorder) {}
+  bool FileExists(std::string_view path) override { return processes_.FileExists(path); }
+  std::string Start(std::string_view program, std::string_view commandLine) override;
+
+ private:
+  ProcessStarter& processes_;
+  TraceRecorder& recorder_;
+};
+
+// Message boxes, whose waits the trace marks when input was handled
+// during them.
+class RecordingMessageBoxes : public MessageBoxes {
+ public:
+  RecordingMessageBoxes(MessageBoxes& messages, TraceRecorder& recorder) : messages_(messages), recorder_(recorder) {}
+  MessageAnswer Show(std::string_view text, MessageIcon icon, MessageButtons buttons) override;
+
+ private:
+  MessageBoxes& messages_;
   TraceRecorder& recorder_;
 };
 

@@ -29,9 +29,13 @@ void MessageRouter::MainWindowProc(std::uint32_t message, std::int32_t wParam, s
       panel_.ShowCoordinates(wParam, lParam);
       const std::int32_t dx = SaturatingDifference(wParam, lastX_);
       const std::int32_t dy = SaturatingDifference(lParam, lastY_);
-      if (dx != 0 || dy != 0) ProcessMove(dx, dy);
+      // Stored before the move is processed: a gesture it completes may
+      // open a menu or a message box, whose message loop hands us the next
+      // moves before this call returns. They are measured from here, and
+      // nothing is written back over them afterwards.
       lastX_ = wParam;
       lastY_ = lParam;
+      if (dx != 0 || dy != 0) ProcessMove(dx, dy);
       break;
     }
     case MSG_LEFT_DOWN:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 
 #include "fakes.h"
 
@@ -50,6 +51,30 @@ TEST_F(MessageRouterTest, DeltasAreTakenAgainstThePreviousMove) {
               ElementsAre("coords 515, 383", "trace clear", "trace 3, -1", "trace Testing..."));
   // Negative positions, from monitors left of the primary one.
   EXPECT_EQ(Send(MSG_MOUSE_MOVE, -20, 383)[2], "trace -535, 0");
+}
+
+// A stroke down runs a gesture whose action waits in a message box; the
+// pointer moves on meanwhile. Each move is measured from the one before
+// it in time, inside the box and after it closes.
+TEST_F(MessageRouterTest, MovesHandledWhileAnActionWaitsAreMeasuredFromTheMoveBefore) {
+  fixture.library.InternalGroups.Append(test::Group("g", "", {test::Pattern("down", "1")}));
+  fixture.library.InternalGroups[1].Behaviour = kBehaviourDirect;
+  Send(MSG_MOUSE_MOVE, 100, 100);
+  bool open = false;
+  fixture.dispatch.onInternal = [&] {
+    if (std::exchange(open, true)) return;
+    router.MainWindowProc(MSG_MOUSE_MOVE, 230, 230);
+  };
+  // Each processed move starts the trace afresh with its delta.
+  const auto deltas = [](const std::vector<std::string>& events) {
+    std::vector<std::string> found;
+    for (std::size_t i = 1; i < events.size(); ++i) {
+      if (events[i - 1] == "trace clear") found.push_back(events[i]);
+    }
+    return found;
+  };
+  EXPECT_THAT(deltas(Send(MSG_MOUSE_MOVE, 100, 230)), ElementsAre("trace 0, 130", "trace 130, 0"));
+  EXPECT_THAT(deltas(Send(MSG_MOUSE_MOVE, 260, 230)), ElementsAre("trace 30, 0"));
 }
 
 TEST_F(MessageRouterTest, AMoveToTheSamePositionOnlyUpdatesTheCoordinates) {

@@ -57,7 +57,35 @@ TEST(RecorderTest, WaitsMenuAnswersAndEventsInTheOrderTheReplayRunsThem) {
                                       "move 3 1", "wait 220", "wait 70", "enable off"));
 }
 
-// What the program did, recorded, replays to the same actions.
+// Events handled while a menu or box of another event waited go inside it,
+// in `during` ... `end`; a start that failed is written before its event.
+TEST(RecorderTest, WhatWasHandledWhileAMenuOrBoxWaitedIsWrittenInsideIt) {
+  Lines sink;
+  TraceRecorder recorder(sink, 1000);
+  recorder.BeginEvent(1000, "move 1 1");
+  recorder.ModalOpened();
+  recorder.BeginEvent(1005, "move 2 1");
+  recorder.ModalOpened();  // a menu inside the menu, answered at once
+  recorder.MenuAnswered(1);
+  recorder.EndEvent();
+  recorder.TimedOut(1200);
+  recorder.MenuAnswered(2);
+  recorder.StartFailed("File not found.\r\n");
+  recorder.ModalOpened();  // its message box, with nothing inside
+  recorder.BoxClosed();
+  recorder.EndEvent();
+  recorder.BeginEvent(1300, "move 3 1");
+  recorder.ModalOpened();
+  recorder.Enabled(1310, false);
+  recorder.BoxClosed();
+  recorder.EndEvent();
+  EXPECT_THAT(sink.lines, ElementsAre(testing::StartsWith("#"), "fail File not found.", "move 1 1", "during", "wait 5",
+                                      "choose 1", "move 2 1", "wait 195", "end 2", "during", "end", "wait 100",
+                                      "move 3 1", "during", "wait 10", "enable off", "end"));
+}
+
+// What the program did, recorded, replays to the same actions.// What the program did, recorded, replays to the same
+// actions.
 TEST(RecorderTest, ARecordedSessionReplaysToTheSameActions) {
   MainWindowFixture f;
   f.dir.Write("startup.ini", " 0 \r\n 0 \r\n 480 \r\n 480 \r\nFalse\r\n .12 \r\n 120 \r\n 200 \r\n-.05 \r\n");
@@ -112,6 +140,85 @@ TEST(RecorderTest, ARecordedSessionReplaysToTheSameActions) {
     if (line == "debug TIMEOUT") replayed.push_back("trace TIMEOUT");
   }
   EXPECT_EQ(replayed, actions) << trace;
+}
+
+// The actions a MainWindow took, and those of the replay of its trace.
+std::vector<std::string> Actions(const std::vector<std::string>& events) {
+  std::vector<std::string> actions;
+  for (const std::string& e : events) {
+    if (e.rfind("run ", 0) == 0 || e.rfind("menu ", 0) == 0 || e.rfind("chosen ", 0) == 0 ||
+        e.rfind("message", 0) == 0 || e == "trace TIMEOUT") {
+      actions.push_back(e);
+    }
+  }
+  return actions;
+}
+
+std::vector<std::string> Replayed(MainWindowFixture& f, const std::vector<std::string>& trace) {
+  std::ostringstream out;
+  MemoryStore files;
+  for (const char* name : {"startup.ini", "patterns.ini", "externals.ini"}) files.files[name] = f.dir.Read(name);
+  replay::Session session(files, out, {});
+  std::string text;
+  for (const std::string& line : trace) text += line + "\n";
+  std::istringstream in(text);
+  const auto error = session.Run(in);
+  EXPECT_FALSE(error.has_value()) << error->line << ": " << error->message;
+  std::vector<std::string> replayed;
+  std::istringstream printed(out.str());
+  for (std::string line; std::getline(printed, line);) {
+    if (line.rfind("run ", 0) == 0 || line.rfind("menu ", 0) == 0 || line.rfind("chosen ", 0) == 0) {
+      replayed.push_back(line);
+    }
+    if (line.rfind("message ", 0) == 0) replayed.push_back("message critical: " + line.substr(8));
+    if (line == "debug TIMEOUT") replayed.push_back("trace TIMEOUT");
+  }
+  return replayed;
+}
+
+// The pointer moves on while a menu and a message box wait: the program
+// handles those moves inside them, and so does the replay of its trace.
+// The Popup group "Web" is armed only when its menu closes, so its
+// pattern, drawn over the open menu, does not run; "Fails" cannot start,
+// and the moves made while its message box shows still draw a stroke.
+TEST(RecorderTest, MovesMadeWhileAMenuOrBoxWaitsReplayInsideIt) {
+  MainWindowFixture f;
+  f.dir.Write("startup.ini", " 0 \r\n 0 \r\n 480 \r\n 480 \r\nFalse\r\n .12 \r\n 120 \r\n 200 \r\n-.05 \r\n");
+  f.dir.Write("patterns.ini",
+              "Web\r\n 1 \r\n3\r\n 1 \r\nMail\r\n 0 \r\nmail.exe\r\n 0 \r\n1\r\n"
+              "Tools\r\n 2 \r\n\r\n 2 \r\nFails\r\n 0 \r\nfails.exe\r\n 0 \r\n0\r\n"
+              "Left\r\n 0 \r\nleft.exe\r\n 0 \r\n2\r\n");
+  f.dir.Write("externals.ini", "");
+  f.processes.failures["fails.exe"] = "File not found.\r\n";
+  Lines sink;
+  TraceRecorder recorder(sink, f.clock.now);
+  MainWindow main(f.Ports(), &recorder);
+  f.dialogs.library = &main.program().library;
+  ASSERT_TRUE(main.Form_Load());
+  f.log.Take();
+  const auto move = [&](std::int32_t x, std::int32_t y, std::int64_t after) {
+    f.clock.now += after;
+    main.MainWindowProc(MSG_MOUSE_MOVE, x, y);
+  };
+
+  f.menus.whileOpen = [&] {
+    f.menus.whileOpen = nullptr;
+    move(300, 230, 10);  // down, over the menu
+    move(300, 240, 10);
+  };
+  move(100, 100, 5);
+  move(300, 100, 10);  // right: the menu, dismissed
+  f.messages.whileOpen = [&] {
+    f.messages.whileOpen = nullptr;
+    move(100, 20, 20);  // left, while the box shows
+    move(90, 20, 300);  // after a pause: the time-out runs inside the box
+  };
+  move(300, 20, 300);  // up: "Fails", and its box
+  move(80, 20, 10);
+  const std::vector<std::string> actions = Actions(f.log.Take());
+  EXPECT_THAT(actions, ElementsAre("menu Mail", "chosen 0", "trace TIMEOUT", "run fails.exe",
+                                   "message critical: File not found.", "run left.exe", "trace TIMEOUT"));
+  EXPECT_EQ(Replayed(f, sink.lines), actions) << testing::PrintToString(sink.lines);
 }
 
 }  // namespace

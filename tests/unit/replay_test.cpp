@@ -50,6 +50,10 @@ TEST_F(ReplayTest, MalformedLinesAreNamedByNumber) {
       {"uncommand 1", "expected \"uncommand HWND GROUP|PATTERN\""},
       {"request 0 abc", "expected \"request WPARAM HEX\" with at most 1000 bytes of hexadecimal"},
       {"request 0 zz", "expected \"request WPARAM HEX\" with at most 1000 bytes of hexadecimal"},
+      {"fail", "expected \"fail REASON\""},
+      {"during 1", "expected \"during\""},
+      {"end x", "expected \"end\" or \"end N\""},
+      {"end 1 2", "expected \"end\" or \"end N\""},
       {"jump 1 2", "unknown line \"jump\""},
   };
   for (const auto& [line, message] : cases) {
@@ -93,6 +97,80 @@ TEST_F(ReplayTest, RequestsAreWrittenAsClientsWriteThem) {
   EXPECT_THAT(Effects(session, "request 0 05000000526177\n"), ElementsAre());
   session.Save();
   EXPECT_NE(files.files["externals.ini"].find("Raw\r\n 0 \r\n"), std::string::npos);
+}
+
+// "Web", a Popup group on right whose pattern "Mail" is down, and a Direct
+// group whose pattern "Fails" (up) cannot start.
+struct ReplayWhileWaitingTest : ReplayTest {
+  ReplayWhileWaitingTest() {
+    files.files["patterns.ini"] =
+        "Web\r\n 1 \r\n3\r\n 1 \r\nMail\r\n 0 \r\nmail.exe\r\n 0 \r\n1\r\n"
+        "Tools\r\n 2 \r\n\r\n 1 \r\nFails\r\n 0 \r\nfails.exe\r\n 0 \r\n0\r\n";
+  }
+};
+
+// Down drawn over the open menu: the group is armed only when the menu
+// closes, so "Mail" does not run then; queued ahead, the same answer lets
+// the down come after the menu, and it runs.
+TEST_F(ReplayWhileWaitingTest, WhatADuringBlockHoldsRunsWhileTheMenuWaits) {
+  Session session(files, out, {});
+  EXPECT_THAT(Effects(session, "move 0 0\nmove 200 0\nduring\nmove 200 200\nend 0\nwait 300\n"),
+              ElementsAre("direction 3", "foreground", "menu Mail", "direction 1", "chosen 0", "direction clear"));
+  Session queued(files, out, {});
+  EXPECT_THAT(
+      Effects(queued, "move 0 0\nchoose 0\nmove 200 0\nmove 200 200\n"),
+      ElementsAre("direction 3", "foreground", "menu Mail", "chosen 0", "direction 1", "foreground", "run mail.exe"));
+  // The answer comes with the end of the block.
+  Session chosen(files, out, {});
+  EXPECT_THAT(Effects(chosen, "move 0 0\nmove 200 0\n# while it waits\nduring\nwait 10\nend 1\n"),
+              ElementsAre("direction 3", "foreground", "menu Mail", "chosen 1", "foreground", "run mail.exe"));
+}
+
+// A start that failed in the recorded run fails again, and its message
+// box waits for the lines of the block after it.
+TEST_F(ReplayWhileWaitingTest, ARecordedFailureOpensTheBoxThatTheBlockRunsIn) {
+  Session session(files, out, {});
+  EXPECT_THAT(Effects(session, "move 200 300\nfail File not found.\nmove 200 100\nduring\nmove 330 230\nend\n"),
+              ElementsAre("direction 0", "foreground", "run fails.exe", "message File not found.", "direction 6"));
+  EXPECT_THAT(Effects(session, "move 200 300\nmove 200 100\n"),
+              ElementsAre("direction 0", "foreground", "run fails.exe"));
+}
+
+// The recorded menu does not open in this run (another library): the
+// block's lines run as they come.
+TEST_F(ReplayWhileWaitingTest, ABlockThatNothingWaitsForRunsAsItComes) {
+  Session session(files, out, {});
+  EXPECT_THAT(Effects(session, "move 200 300\nduring\nmove 200 100\nend 2\nmove 200 0\n"),
+              ElementsAre("direction 0", "foreground", "run fails.exe", "direction 0"));
+}
+
+// A malformed line inside a block ends the run with its own number, once
+// the event that opened the menu has been handled.
+TEST_F(ReplayWhileWaitingTest, AMalformedLineInsideABlockIsNamedByNumber) {
+  Session session(files, out, {});
+  std::istringstream in("move 0 0\nmove 200 0\nduring\nmove 1\nend 0\nmove 5 5\n");
+  const auto error = session.Run(in);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->line, 4);
+  EXPECT_EQ(error->message, "expected \"move X Y\"");
+  std::istringstream unended("move 0 0\nmove 200 0\nduring\nend one\n");
+  Session again(files, out, {});
+  const auto second = again.Run(unended);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->line, 4);
+}
+
+// Each right-then-left opens the menu again inside the last one; past a
+// hundred waiting at once the trace is refused, not the stack overrun.
+TEST_F(ReplayWhileWaitingTest, MenusWaitingInsideEachOtherHaveALimit) {
+  std::string trace = "move 0 0\n";
+  for (int i = 0; i < 101; ++i) trace += "move 200 0\nduring\nwait 300\nmove 0 0\nwait 300\n";
+  Session session(files, out, {});
+  std::istringstream in(trace);
+  const auto error = session.Run(in);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->line, 1 + 100 * 5 + 2);
+  EXPECT_EQ(error->message, "more than 100 menus or boxes wait at once");
 }
 
 TEST_F(ReplayTest, StartUpMessagesArePrinted) {
