@@ -61,6 +61,7 @@ class NullPorts : public GestureTimer,
   void GiveBack(WindowHandle) override {}
   void SetEnabled(bool) override {}
   void FillPatternTree() override {}
+  void ExternalRecordRemoved(std::int32_t, std::int32_t, std::int32_t) override {}
   std::span<const std::uint8_t> Bytes() override { return {}; }
 };
 

@@ -160,6 +160,7 @@ struct Session::Ports : GestureTimer,
   }
 
   void FillPatternTree() override { out.Line("tree"); }
+  void ExternalRecordRemoved(std::int32_t, std::int32_t, std::int32_t) override { out.Line("tree"); }
 
   std::vector<std::uint8_t> shared = std::vector<std::uint8_t>(kSharedMemorySize);
   std::span<const std::uint8_t> Bytes() override { return shared; }

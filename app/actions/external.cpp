@@ -145,7 +145,10 @@ void ExternalInterface::UnregisterExternalPattern(std::int32_t) {
           group.Patterns, [&](const ExternalPatternRecord& pattern) { return pattern.Name == request->PatternName; });
       if (k == 0) continue;
       RemoveExternalPattern(library_, i, j, k);
-      if (library_.Applications[i].Groups[j].PatternCount() == 0) RemoveExternalGroup(library_, i, j);
+      const bool empty = library_.Applications[i].Groups[j].PatternCount() == 0;
+      if (empty) RemoveExternalGroup(library_, i, j);
+      // The tree's keys after the removed record name other records now.
+      tree_.ExternalRecordRemoved(i, j, empty ? 0 : k);
       return;
     }
   }

@@ -74,7 +74,12 @@ class EnableSwitch {
 class PatternTree {
  public:
   virtual ~PatternTree() = default;
+  // The library grew: the tree is rebuilt.
   virtual void FillPatternTree() = 0;
+  // Pattern `pattern` of group `group` of external application
+  // `application` is gone, or with pattern 0 the whole group; the later
+  // ones moved down by one. The tree is rebuilt.
+  virtual void ExternalRecordRemoved(std::int32_t application, std::int32_t group, std::int32_t pattern) = 0;
 };
 
 // The shared memory through which other programs pass their requests: the

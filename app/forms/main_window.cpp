@@ -107,17 +107,15 @@ void MainWindow::checkEnabled_Click(bool checked) {
 
 // ---- The tree and its views.
 
-void MainWindow::FillPatternTree() {
+void MainWindow::RebuildTree(const std::optional<NodeRef>& node) {
   TreeView& tree = ports_.tree;
   tree.Clear();
-  std::string first;
   const Library& library = program_.library;
   if (view_ == kInternalView) {
     for (std::int32_t i = 1; i <= library.InternalGroupCount(); ++i) {
       const GroupRecord& group = library.InternalGroups[i];
       const std::string key = GroupKey(i);
       tree.AddNode({}, key, group.Name);
-      if (first.empty()) first = key;
       for (std::int32_t j = 1; j <= group.PatternCount(); ++j) {
         tree.AddNode(key, PatternKey(i, j), group.Patterns[j].Name);
       }
@@ -129,19 +127,61 @@ void MainWindow::FillPatternTree() {
         const ExternalGroupRecord& group = application.Groups[j];
         const std::string key = ExternalGroupKey(b, j);
         tree.AddNode({}, key, group.Name);
-        if (first.empty()) first = key;
         for (std::int32_t k = 1; k <= group.PatternCount(); ++k) {
           tree.AddNode(key, ExternalPatternKey(b, j, k), group.Patterns[k].Name);
         }
       }
     }
   }
-  if (!first.empty()) tree.SelectNode(first);
+  if (!node || !Exists(*node)) return;
+  if (node->application == 0) {
+    tree.SelectNode(node->pattern == 0 ? GroupKey(node->group) : PatternKey(node->group, node->pattern));
+  } else {
+    tree.SelectNode(node->pattern == 0 ? ExternalGroupKey(node->application, node->group)
+                                       : ExternalPatternKey(node->application, node->group, node->pattern));
+  }
 }
 
-void MainWindow::FillPatternTreeAndSelect(const std::string& key) {
-  FillPatternTree();
-  ports_.tree.SelectNode(key);
+std::optional<NodeRef> MainWindow::Selected() {
+  const std::string key = ports_.tree.SelectedKey();
+  if (key.empty()) return std::nullopt;
+  return view_ == kInternalView ? ParseInternalKey(key) : ParseExternalKey(key);
+}
+
+void MainWindow::FillPatternTreeFromTheTop() {
+  // The first group: the first application's, in the external view, that
+  // has one.
+  std::optional<NodeRef> first;
+  const Library& library = program_.library;
+  if (view_ == kInternalView) {
+    if (library.InternalGroupCount() > 0) first = NodeRef{0, 1, 0};
+  } else {
+    for (std::int32_t b = 1; b <= library.ApplicationCount() && !first; ++b) {
+      if (library.Applications[b].GroupCount() > 0) first = NodeRef{b, 1, 0};
+    }
+  }
+  RebuildTree(first);
+}
+
+// Records are only ever appended to the library while the tree shows it
+// (a program's registration), or changed in place by an editor: every key
+// still names its record.
+void MainWindow::FillPatternTree() { RebuildTree(Selected()); }
+
+void MainWindow::ExternalRecordRemoved(std::int32_t application, std::int32_t group, std::int32_t pattern) {
+  std::optional<NodeRef> node = Selected();
+  // Selected a record of the same application: it may be gone, or have
+  // moved down into the place of the one removed.
+  if (node && view_ == kExternalView && node->application == application) {
+    if (node->group == group && (pattern == 0 || node->pattern == pattern)) {
+      node.reset();
+    } else if (node->group == group && node->pattern > pattern) {
+      --node->pattern;
+    } else if (node->group > group && pattern == 0) {
+      --node->group;
+    }
+  }
+  RebuildTree(node);
 }
 
 void MainWindow::cmbIntExt_Click(std::int32_t index) {
@@ -150,7 +190,7 @@ void MainWindow::cmbIntExt_Click(std::int32_t index) {
   for (const std::int32_t position : {kAddGroupButton, kAddPatternButton, kRemoveButton}) {
     ports_.toolbar.SetButtonEnabled(position, internal);
   }
-  FillPatternTree();
+  FillPatternTreeFromTheTop();
 }
 
 // ---- The toolbar.
@@ -222,14 +262,13 @@ void MainWindow::AddGroup() {
   if (group->Name.empty()) {
     RemoveGroup(library, g);
   } else {
-    FillPatternTree();
+    FillPatternTreeFromTheTop();
   }
 }
 
 void MainWindow::AddPattern() {
   if (view_ != kInternalView) return;
-  const std::string key = ports_.tree.SelectedKey();
-  const std::optional<NodeRef> node = ParseInternalKey(key);
+  const std::optional<NodeRef> node = Selected();
   if (!node || !Exists(*node)) return;
   Library& library = program_.library;
   GroupRecord* group = &library.InternalGroups[node->group];
@@ -246,23 +285,23 @@ void MainWindow::AddPattern() {
   if (group->Patterns[p].Name.empty()) {
     RemovePattern(library, node->group, p);
   } else {
-    FillPatternTree();
+    FillPatternTreeFromTheTop();
   }
 }
 
 void MainWindow::Edit() {
-  const std::string key = ports_.tree.SelectedKey();
-  const std::optional<NodeRef> node = view_ == kInternalView ? ParseInternalKey(key) : ParseExternalKey(key);
-  // A node left over from before a registration or removal may name a
-  // record that is gone, or another one: only an existing record is edited.
+  const std::optional<NodeRef> node = Selected();
+  // Only an existing record is edited: a key can come from anywhere (a
+  // command sent to the window).
   if (!node || !Exists(*node)) return;
   Library& library = program_.library;
   library.EditApplication = node->application;
   library.EditGroup = node->group;
   library.EditPattern = node->pattern;
   const bool kept = node->pattern == 0 ? ports_.dialogs.ShowGroupEditor() : ports_.dialogs.ShowPatternEditor();
-  // A renamed item shows its new name at once.
-  if (kept) FillPatternTreeAndSelect(key);
+  // A renamed item shows its new name at once. The selection has followed
+  // its record while the editor was open (see ExternalRecordRemoved).
+  if (kept) FillPatternTree();
 }
 
 void MainWindow::Remove() {
@@ -272,7 +311,9 @@ void MainWindow::Remove() {
   Library& library = program_.library;
   const bool removed =
       node->pattern == 0 ? RemoveGroup(library, node->group) : RemovePattern(library, node->group, node->pattern);
-  if (removed) FillPatternTree();
+  // Nothing is selected afterwards: a second Remove must not take whatever
+  // moved into the removed record's place.
+  if (removed) RebuildTree(std::nullopt);
 }
 
 // ---- The tray icon and the window's state.
@@ -350,7 +391,7 @@ bool MainWindow::Form_Load() {
     // The direction table was filled when the recognizer was made.
     ports_.window.ShowView(kInternalView);
     cmbIntExt_Click(kInternalView);
-    FillPatternTree();
+    FillPatternTreeFromTheTop();
     ports_.tray.SetToolTip(kTrayToolTip);
     ports_.tray.AddToTray();
     acquired = kTray;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "forms/ports.h"
@@ -98,7 +99,9 @@ class MainWindow : public PatternTree, public EnableSwitch, public MainWindowMes
   // The system timer behind the gesture time-out fired.
   void theTimer_Timer();
 
+  // Rebuilds the tree; the node selected before stays selected.
   void FillPatternTree() override;
+  void ExternalRecordRemoved(std::int32_t application, std::int32_t group, std::int32_t pattern) override;
   void cmbIntExt_Click(std::int32_t index);
   void mainToolbar_ButtonClick(std::int32_t position);
   void theTray_MouseClick(std::int32_t button);
@@ -122,8 +125,15 @@ class MainWindow : public PatternTree, public EnableSwitch, public MainWindowMes
 
   // The record a tree key names, if it still exists.
   bool Exists(const NodeRef& node) const;
-  // Rebuilds the tree and selects `key` again, if it is still there.
-  void FillPatternTreeAndSelect(const std::string& key);
+  // The record of the selected node in this view; none when nothing is
+  // selected.
+  std::optional<NodeRef> Selected();
+  // Rebuilds the tree for this view and selects `node`'s record if it
+  // still exists, or nothing.
+  void RebuildTree(const std::optional<NodeRef>& node);
+  // Rebuilds the tree and selects its first group, as a new view and a new
+  // record show it.
+  void FillPatternTreeFromTheTop();
   // Ends start-up on a failure: everything acquired so far is given back.
   bool FailStartup(const std::string& message, int acquired);
   // Everything after the exit question: releases and saves.

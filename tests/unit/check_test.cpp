@@ -128,10 +128,13 @@ const Fixture kFixtures[] = {
       "reported as it"}},
 
     {"repeat: the same code twice in a row is one stroke",
-     Group("Tools", 2, "", {{"Twice", "331"}, {"Once", "31"}}),
+     Group("Tools", 2, "", {{"Twice", "331"}, {"Once", "31"}, {"Ends", "622"}}),
      "",
      {"repeat: group \"Tools\" pattern \"Twice\" [331]: code 3 (right) twice in a row, at positions 1 and 2, is one "
-      "stroke: the matcher takes the second as a repeat of the first; runs: group \"Tools\" pattern \"Once\""}},
+      "stroke: the matcher takes the second as a repeat of the first; runs: group \"Tools\" pattern \"Once\"",
+      // The repeat in the last two places.
+      "repeat: group \"Tools\" pattern \"Ends\" [622]: code 2 (left) twice in a row, at positions 2 and 3, is one "
+      "stroke: the matcher takes the second as a repeat of the first; runs: nothing"}},
 
     {"duplicate: the same codes as an earlier gesture of the same kind",
      Group("Tools", 2, "", {{"Notes", "31"}, {"Copy", "31"}}) + Group("Web", 2, "0", {}) + Group("Net", 2, "0", {}),
@@ -286,10 +289,14 @@ const Fixture kFixtures[] = {
      " 0 \r\n 0 \r\n 480 \r\n 480 \r\nFalse\r\n .12 \r\n 900 \r\n 200 \r\n-.05 \r\n"},
 
     {"names are quoted exactly and numbered among their namesakes",
-     Group("Say \"hi\"\\", 2, "", {{"Twin", "31"}, {"Twin", "31"}}) + Group("Tab\there", 2, "", {{"Twin", "13"}}),
+     Group("Say \"hi\"\\", 2, "", {{"Twin", "31"}, {"Twin", "31"}}) + Group("Tab\there", 2, "", {{"Twin", "13"}}) +
+         Group("Tools", 2, "", {{"Notes", "4"}}) + Group("Web", 2, "", {}) + Group("Tools", 2, "", {{"Copy", "4"}}),
      "",
      {"duplicate: group \"Say \\\"hi\\\"\\\\\" pattern \"Twin\"#2 [31]: same gesture as group \"Say \\\"hi\\\"\\\\\" "
-      "pattern \"Twin\"#1 [31], which comes first; runs: group \"Say \\\"hi\\\"\\\\\" pattern \"Twin\"#1"}},
+      "pattern \"Twin\"#1 [31], which comes first; runs: group \"Say \\\"hi\\\"\\\\\" pattern \"Twin\"#1",
+      // Numbered by count among its namesakes, not by place in the list.
+      "duplicate: group \"Tools\"#2 pattern \"Copy\" [4]: same gesture as group \"Tools\"#1 pattern \"Notes\" [4], "
+      "which comes first; runs: group \"Tools\"#1 pattern \"Notes\""}},
 
     {"damaged: a file that stops early is named first",
      Group("Tools", 2, "", {{"Notes", "31"}}) + Line("Cut") + Number(2) + Line("0") + Number(1) + Line("Mail"),

@@ -188,18 +188,19 @@ TEST_F(ExternalTest, UnregisteringShiftsLaterPatternsAndDropsAnEmptyGroup) {
   RegisterPattern(10, "Third", "t");
   fixture.log.Take();
 
-  EXPECT_THAT(Unregister(10, "First", "b"), IsEmpty());
+  // The tree learns what went, so that its keys can follow the records.
+  EXPECT_THAT(Unregister(10, "First", "b"), ElementsAre("tree without 1 1 2"));
   EXPECT_THAT(Names(library.Applications[1].Groups[1]), ElementsAre("a", "c"));
 
-  Unregister(10, "Second", "only");
+  EXPECT_THAT(Unregister(10, "Second", "only"), ElementsAre("tree without 1 2 0"));
   ASSERT_EQ(library.Applications[1].GroupCount(), 2);
   EXPECT_EQ(library.Applications[1].Groups[2].Name, "Third");
   EXPECT_THAT(Names(library.Applications[1].Groups[2]), ElementsAre("t"));
 
   const Library before = library;
-  Unregister(10, "First", "missing");
-  Unregister(10, "Missing", "a");
-  Unregister(11, "First", "a");
+  EXPECT_THAT(Unregister(10, "First", "missing"), IsEmpty());
+  EXPECT_THAT(Unregister(10, "Missing", "a"), IsEmpty());
+  EXPECT_THAT(Unregister(11, "First", "a"), IsEmpty());
   EXPECT_EQ(library, before);
 }
 

@@ -286,6 +286,10 @@ class FakeTree : public PatternTree {
  public:
   explicit FakeTree(EventLog& log) : log_(log) {}
   void FillPatternTree() override { log_.events.push_back("tree"); }
+  void ExternalRecordRemoved(std::int32_t application, std::int32_t group, std::int32_t pattern) override {
+    log_.events.push_back("tree without " + std::to_string(application) + " " + std::to_string(group) + " " +
+                          std::to_string(pattern));
+  }
 
  private:
   EventLog& log_;

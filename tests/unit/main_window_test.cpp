@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "actions/external.h"
 #include "library/pattern_files.h"
 #include "window_fakes.h"
 
@@ -65,7 +66,8 @@ Library TwoViews() {
   library.InternalGroups.Append(Group("Web", "0", {Pattern("Mail", "1"), Pattern("News", "2")}));
   library.InternalGroups.Append(Group("Tools", "3"));
   library.Applications.Append(Application("Empty", 0, {}));
-  library.Applications.Append(Application("Player", 0, {ExternalGroup("Play", "4", {ExternalPattern("Next", "3")})}));
+  library.Applications.Append(Application(
+      "Player", 0, {ExternalGroup("Play", "4", {ExternalPattern("Next", "3"), ExternalPattern("Prev", "2")})}));
   return library;
 }
 
@@ -77,7 +79,7 @@ TEST_F(MainWindowTest, TheTreeShowsEitherViewAndSelectsTheFirstGroup) {
 
   main.cmbIntExt_Click(kExternalView);
   EXPECT_THAT(log.Take(), ElementsAre("button 1 off", "button 2 off", "button 5 off", "tree clear", "node BK2UD1 Play",
-                                      "node BK2UD1/BK2UD1PT1 Next", "select BK2UD1"));
+                                      "node BK2UD1/BK2UD1PT1 Next", "node BK2UD1/BK2UD1PT2 Prev", "select BK2UD1"));
 }
 
 TEST_F(MainWindowTest, AnEmptyLibraryGivesAnEmptyTreeWithoutSelection) {
@@ -171,6 +173,16 @@ TEST_F(MainWindowTest, EditOpensTheRightEditorAndAKeptEditShowsAtOnce) {
     EXPECT_THAT(log.Take(), ElementsAre(c.editor)) << "not kept: no rebuild";
   }
 
+  // Command 2 of the group, chosen by its node as the tree shows it.
+  main.cmbIntExt_Click(kExternalView);
+  const auto prev =
+      std::find_if(tree.nodes.begin(), tree.nodes.end(), [](const auto& n) { return n.second == "Prev"; });
+  ASSERT_NE(prev, tree.nodes.end());
+  tree.selected = prev->first;
+  log.Take();
+  main.mainToolbar_ButtonClick(kEditButton);
+  EXPECT_THAT(log.Take(), ElementsAre("pattern editor 2 1 2"));
+
   main.cmbIntExt_Click(kInternalView);
   tree.selected = "UD1PT2";
   log.Take();
@@ -189,13 +201,113 @@ TEST_F(MainWindowTest, RemovingGroupTwoOfThreeRebuildsTheKeys) {
   library.InternalGroups.Append(Group("Games", "5"));
   tree.selected = "UD2";
   main.mainToolbar_ButtonClick(kRemoveButton);
+  // Nothing is selected afterwards, so a second click removes nothing.
   EXPECT_THAT(log.Take(), ElementsAre("tree clear", "node UD1 Web", "node UD1/UD1PT1 Mail", "node UD1/UD1PT2 News",
-                                      "node UD2 Games", "select UD1"));
+                                      "node UD2 Games"));
+  EXPECT_EQ(tree.selected, "");
+  main.mainToolbar_ButtonClick(kRemoveButton);
+  EXPECT_THAT(log.Take(), IsEmpty());
+  EXPECT_EQ(library.InternalGroupCount(), 2);
 
   tree.selected = "UD1PT1";
   main.mainToolbar_ButtonClick(kRemoveButton);
   EXPECT_EQ(library.InternalGroups[1].PatternCount(), 1);
   EXPECT_EQ(library.InternalGroups[1].Patterns[1].Name, "News");
+}
+
+// A program registers a command while the user has a pattern selected:
+// the tree is rebuilt with the same pattern selected, and Remove removes
+// that pattern, not the first group with all of its patterns.
+TEST_F(MainWindowTest, ARegistrationKeepsTheSelectionOnItsRecord) {
+  library = TwoViews();
+  main.cmbIntExt_Click(kInternalView);
+  tree.selected = "UD1PT2";
+  // "Player" registers with window 5, then a new command in "Play".
+  std::vector<std::uint8_t>& bytes = sharedView.bytes;
+  const auto text = [&bytes](std::size_t offset, std::string_view name) {
+    std::copy(name.begin(), name.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+  };
+  bytes[0] = 5;
+  text(4, "Player");
+  main.program().router.MainWindowProc(MSG_EXTERNAL, 0, 0);
+  std::fill(bytes.begin() + 4, bytes.end(), std::uint8_t{0});
+  text(4, "Play");
+  text(104, "Stop");
+  main.program().router.MainWindowProc(MSG_EXTERNAL, 1, 0);
+  ASSERT_EQ(library.Applications[2].Groups[1].PatternCount(), 3);
+  EXPECT_EQ(log.events.back(), "select UD1PT2");
+  EXPECT_EQ(tree.selected, "UD1PT2");
+  main.mainToolbar_ButtonClick(kRemoveButton);
+  EXPECT_EQ(library.InternalGroupCount(), 2);
+  ASSERT_EQ(library.InternalGroups[1].PatternCount(), 1);
+  EXPECT_EQ(library.InternalGroups[1].Patterns[1].Name, "Mail");
+}
+
+// A program removes one of its commands, and with the last one its group:
+// the selection follows its record to its new key, or goes with it.
+TEST_F(MainWindowTest, AnUnregistrationMovesTheSelectionWithItsRecord) {
+  struct Case {
+    const char* selected;
+    NodeRef removed;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"BK1UD1PT3", {1, 1, 2}, "BK1UD1PT2"},  // a later pattern moves down
+      {"BK1UD1PT2", {1, 1, 2}, ""},           // the selected one goes
+      {"BK1UD1PT1", {1, 1, 2}, "BK1UD1PT1"},  // an earlier one stays
+      {"BK1UD1", {1, 1, 2}, "BK1UD1"},        // its group stays
+      {"BK1UD2PT1", {1, 1, 0}, "BK1UD1PT1"},  // a later group moves down
+      {"BK1UD1PT1", {1, 1, 0}, ""},           // the whole group goes
+      {"BK1UD2PT1", {1, 1, 1}, "BK1UD2PT1"},  // another group's pattern
+      {"BK2UD1", {1, 1, 0}, "BK2UD1"},        // another application's group
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selected);
+    library = Library();
+    library.Applications.Append(Application(
+        "Player", 5,
+        {ExternalGroup("One", "", {ExternalPattern("a", ""), ExternalPattern("b", ""), ExternalPattern("c", "")}),
+         ExternalGroup("Two", "", {ExternalPattern("d", "")})}));
+    library.Applications.Append(Application("Other", 6, {ExternalGroup("Three", "", {ExternalPattern("e", "")})}));
+    main.cmbIntExt_Click(kExternalView);
+    tree.selected = c.selected;
+    if (c.removed.pattern == 0) {
+      RemoveExternalGroup(library, c.removed.application, c.removed.group);
+    } else {
+      RemoveExternalPattern(library, c.removed.application, c.removed.group, c.removed.pattern);
+    }
+    main.ExternalRecordRemoved(c.removed.application, c.removed.group, c.removed.pattern);
+    EXPECT_EQ(tree.selected, c.after);
+  }
+  // In the internal view the selection names no external record.
+  library = TwoViews();
+  main.cmbIntExt_Click(kInternalView);
+  tree.selected = "UD1PT2";
+  main.ExternalRecordRemoved(1, 1, 0);
+  EXPECT_EQ(tree.selected, "UD1PT2");
+}
+
+// While the editor of command "c" is open its program removes "a": the
+// editor closes on "c" at its new place, which the tree then shows selected;
+// the next Edit opens "c" again, not its neighbour.
+TEST_F(MainWindowTest, AnEditKeptAfterAnUnregistrationSelectsTheEditedRecord) {
+  library.Applications.Append(Application(
+      "Player", 5,
+      {ExternalGroup("One", "", {ExternalPattern("a", ""), ExternalPattern("b", ""), ExternalPattern("c", "")})}));
+  main.cmbIntExt_Click(kExternalView);
+  tree.selected = "BK1UD1PT3";
+  dialogs.patternEditor = [&] {
+    RemoveExternalPattern(library, 1, 1, 1);
+    main.ExternalRecordRemoved(1, 1, 1);
+    return true;
+  };
+  main.mainToolbar_ButtonClick(kEditButton);
+  EXPECT_EQ(tree.selected, "BK1UD1PT2");
+  EXPECT_EQ(library.Applications[1].Groups[1].Patterns[2].Name, "c");
+  dialogs.patternEditor = [] { return false; };
+  log.Take();
+  main.mainToolbar_ButtonClick(kEditButton);
+  EXPECT_THAT(log.Take(), ElementsAre("pattern editor 1 1 2"));
 }
 
 TEST_F(MainWindowTest, TheExternalViewAddsAndRemovesNothing) {

@@ -40,6 +40,7 @@ class FakeTreeView : public TreeView {
   explicit FakeTreeView(EventLog& log) : log_(log) {}
   void Clear() override {
     nodes.clear();
+    selected.clear();  // no node, no selection
     log_.events.push_back("tree clear");
   }
   void AddNode(std::string_view parentKey, std::string_view key, std::string_view text) override {
