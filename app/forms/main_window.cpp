@@ -405,6 +405,9 @@ bool MainWindow::Form_Load() {
     acquired = kHook;
 
     if (!ports_.procedure.Install(*this)) return FailStartup(kCallbackFailure, acquired);
+    // Only now can other programs find the window, and their requests
+    // reach the library.
+    ports_.window.TakeCaption();
     return true;
   } catch (const std::exception& error) {
     return FailStartup(error.what(), acquired);
@@ -434,6 +437,10 @@ bool MainWindow::Form_Unload() {
 
 void MainWindow::EndSession() {
   if (!ended_) Shutdown();
+  // Saved, without its hook and icon: the program must not live on after
+  // a session end that leaves the process running (the Restart Manager's
+  // request to close for an update). Menus or windows open now close first.
+  ports_.window.Quit();
 }
 
 void MainWindow::Shutdown() {

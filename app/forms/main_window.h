@@ -88,8 +88,9 @@ class MainWindow : public PatternTree, public EnableSwitch, public MainWindowMes
   // stored yet, and a new group or pattern in it has no name.
   bool Form_Unload();
 
-  // The user is signing out or the system shuts down: the program ends
-  // without asking, saving as an accepted exit does.
+  // The user is signing out, the system shuts down or the Restart Manager
+  // closes the program: it ends without asking, saving as an accepted exit
+  // does.
   void EndSession();
 
   // Every message of the main window, before its own procedure: the hook's

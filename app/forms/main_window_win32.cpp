@@ -233,6 +233,10 @@ class MainForm : public FormWindow, public MainWindowView {
   void Minimise() override { ShowWindow(window_, SW_MINIMIZE); }
   void ShowView(std::int32_t index) override { SendMessageA(combo_, CB_SETCURSEL, static_cast<WPARAM>(index), 0); }
   void End() override { DestroyWindow(window_); }
+  // Every modal loop (menus, message boxes, dialogs, the options window's)
+  // ends on WM_QUIT and posts it again, down to the main loop.
+  void Quit() override { PostQuitMessage(0); }
+  void TakeCaption() override { SetWindowTextA(window_, kMainWindowCaption); }
 
  private:
   friend class DialogsAdapter;
@@ -310,9 +314,8 @@ bool MainForm::CreateWindows() {
   const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
   RECT frame = {0, 0, 440, 460};
   AdjustWindowRectEx(&frame, style, FALSE, WS_EX_CONTROLPARENT);
-  window_ =
-      CreateWindowExA(WS_EX_CONTROLPARENT, kMainWindowClass, kMainWindowCaption, style, CW_USEDEFAULT, CW_USEDEFAULT,
-                      frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance_, this);
+  window_ = CreateWindowExA(WS_EX_CONTROLPARENT, kMainWindowClass, "", style, CW_USEDEFAULT, CW_USEDEFAULT,
+                            frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, instance_, this);
   if (window_ == nullptr) return false;
 
   // mainToolbar: seven positions, two of them separators, each button's
@@ -534,7 +537,8 @@ LRESULT MainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case WM_ENDSESSION:
       // The session ends without asking: the library is saved as on an
-      // accepted exit.
+      // accepted exit, and the program ends. A session end that was
+      // cancelled (FALSE) changes nothing: nothing was given up for it.
       if (wParam != FALSE && running_) model_->EndSession();
       return 0;
     case WM_DESTROY:

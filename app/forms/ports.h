@@ -49,6 +49,13 @@ class MainWindowView {
   virtual void ShowView(std::int32_t index) = 0;
   // Closes the window for good; the program ends after it.
   virtual void End() = 0;
+  // Ends the program from wherever it waits: a menu, a message box or a
+  // modal window that is open closes first.
+  virtual void Quit() = 0;
+  // Gives the window the caption by which other programs find it. Until
+  // start-up has won it has none: a copy that is about to give up must
+  // never take the requests meant for the copy that runs.
+  virtual void TakeCaption() = 0;
 };
 
 // The always-on-top window that shows the last direction, as a window: its

@@ -370,7 +370,7 @@ TEST_F(MainWindowTest, StartUpBringsEverythingUpInOrder) {
   EXPECT_THAT(log.Take(), ElementsAre("centre", "display place 1500 3000 600 600 shown", "display topmost", "view 0",
                                       "button 1 on", "button 2 on", "button 5 on", "tree clear", "node UD1 Web",
                                       "select UD1", "tree clear", "node UD1 Web", "select UD1", "tray tip Drovana v2.2",
-                                      "tray add", "map", "hook me", "install procedure"));
+                                      "tray add", "map", "hook me", "install procedure", "window caption"));
   EXPECT_EQ(main.timeout().Interval(), 250);
 }
 
@@ -421,6 +421,8 @@ TEST_F(MainWindowTest, EachStartUpFailureIsShownAndGivesBackWhatCameBefore) {
     f.dialogs.library = &failing.program().library;
     EXPECT_FALSE(failing.Form_Load());
     std::vector<std::string> events = f.log.Take();
+    // Other programs never find a copy that gives up.
+    EXPECT_THAT(events, Not(Contains("window caption")));
     ASSERT_GE(events.size(), c.tail.size());
     events.erase(events.begin(), events.end() - static_cast<std::ptrdiff_t>(c.tail.size()));
     EXPECT_EQ(events, c.tail);
@@ -536,15 +538,17 @@ TEST_F(MainWindowTest, OnlyAHookOfOurOwnIsRemoved) {
   EXPECT_THAT(log.Take(), Not(Contains("unhook me")));
 }
 
-TEST_F(MainWindowTest, TheEndOfTheSessionSavesWithoutAskingAndOnlyOnce) {
+// Saved once, and the program ends: it must not run on without its hook
+// and icon when the session end leaves the process running.
+TEST_F(MainWindowTest, TheEndOfTheSessionSavesWithoutAskingOnceAndEndsTheProgram) {
   Start();
   main.EndSession();
   EXPECT_THAT(log.Take(), ElementsAre("tray remove", "unhook me", "remove procedure", "release", "options unload",
-                                      "display unload"));
+                                      "display unload", "quit"));
   EXPECT_EQ(dir.Read("patterns.ini"), "");
   main.EndSession();
   EXPECT_FALSE(main.Form_Unload());
-  EXPECT_THAT(log.Take(), IsEmpty());
+  EXPECT_THAT(log.Take(), ElementsAre("quit"));
 }
 
 TEST_F(MainWindowTest, AnExitAskedForWhileTheQuestionIsOpenIsIgnored) {

@@ -97,6 +97,8 @@ class FakeWindow : public MainWindowView {
   }
   void ShowView(std::int32_t index) override { log_.events.push_back("view " + std::to_string(index)); }
   void End() override { log_.events.push_back("window end"); }
+  void Quit() override { log_.events.push_back("quit"); }
+  void TakeCaption() override { log_.events.push_back("window caption"); }
 
   bool visible = true;
 
