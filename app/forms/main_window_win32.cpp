@@ -233,9 +233,13 @@ class MainForm : public FormWindow, public MainWindowView {
   void Minimise() override { ShowWindow(window_, SW_MINIMIZE); }
   void ShowView(std::int32_t index) override { SendMessageA(combo_, CB_SETCURSEL, static_cast<WPARAM>(index), 0); }
   void End() override { DestroyWindow(window_); }
-  // Every modal loop (menus, message boxes, dialogs, the options window's)
-  // ends on WM_QUIT and posts it again, down to the main loop.
-  void Quit() override { PostQuitMessage(0); }
+  // The modal loops of message boxes, dialogs and the options window end
+  // on WM_QUIT and post it again, down to the main loop; a menu's does not
+  // (it would wait on under Wine), so an open one is ended first.
+  void Quit() override {
+    EndMenu();
+    PostQuitMessage(0);
+  }
   void TakeCaption() override { SetWindowTextA(window_, kMainWindowCaption); }
 
  private:

@@ -377,37 +377,43 @@ std::vector<std::pair<LONG, LONG>> MenuEntryRows(HWND menu) {
   return entries;
 }
 
-// The entries once the menu has painted them: the same twice in a row.
-std::vector<std::pair<LONG, LONG>> PaintedEntryRows(HWND menu) {
+}  // namespace
+
+namespace {
+
+// The rows of the menu's `count` entries, once it shows them all: it paints
+// them one after the other, and a read can catch it halfway.
+std::optional<std::vector<std::pair<LONG, LONG>>> EntryRows(HWND menu, int count) {
   std::vector<std::pair<LONG, LONG>> rows;
-  std::vector<std::pair<LONG, LONG>> before;
   if (!WaitUntil([&] {
-        before = std::exchange(rows, MenuEntryRows(menu));
-        return !rows.empty() && rows == before;
+        rows = MenuEntryRows(menu);
+        return rows.size() == static_cast<std::size_t>(count);
       })) {
-    ADD_FAILURE() << "the menu shows no entries";
+    ADD_FAILURE() << "the menu shows " << rows.size() << " entries, not " << count;
+    return std::nullopt;
   }
   return rows;
 }
 
 }  // namespace
 
-int MenuEntryCount() {
+bool MenuShowsEntries(int count) {
   const HWND menu = WaitForMenu();
-  return menu == nullptr ? 0 : static_cast<int>(PaintedEntryRows(menu).size());
+  return menu != nullptr && EntryRows(menu, count).has_value();
 }
 
-bool ChooseMenuEntry(int entry) {
-  const HWND menu = WaitForMenu();
-  if (menu == nullptr) return false;
-  const auto rows = PaintedEntryRows(menu);
-  if (entry < 1 || static_cast<std::size_t>(entry) > rows.size()) {
-    ADD_FAILURE() << "the menu shows " << rows.size() << " entries, not " << entry;
+bool ChooseMenuEntry(int entry, int count) {
+  if (entry < 1 || entry > count) {
+    ADD_FAILURE() << "no entry " << entry << " in a menu of " << count;
     return false;
   }
+  const HWND menu = WaitForMenu();
+  if (menu == nullptr) return false;
+  const auto rows = EntryRows(menu, count);
+  if (!rows) return false;
   RECT rect = {};
   GetWindowRect(menu, &rect);
-  const auto& [top, bottom] = rows[static_cast<std::size_t>(entry - 1)];
+  const auto& [top, bottom] = (*rows)[static_cast<std::size_t>(entry - 1)];
   return Click({(rect.left + rect.right) / 2, (top + bottom) / 2}) &&
          WaitUntil([&] { return !IsWindow(menu) || !IsWindowVisible(menu); });
 }

@@ -75,11 +75,14 @@ class DrovanaApp {
 };
 
 // A popup menu on the screen (of whatever program), and a click on its
-// `entry`, counted from 1 without the spacers.
+// `entry` of `count`, counted from 1 without the spacers, once it shows
+// all of them.
 HWND WaitForMenu();
-[[nodiscard]] bool ChooseMenuEntry(int entry);
-// How many entries the menu on the screen shows.
-int MenuEntryCount();
+[[nodiscard]] bool ChooseMenuEntry(int entry, int count);
+// Waits until the menu on the screen shows exactly `count` entries.
+[[nodiscard]] bool MenuShowsEntries(int count);
+// The tray icon's menu: "Show Main Window", "Display Window", "Exit".
+constexpr int kTrayMenuEntries = 3;
 
 // A click at the point.
 [[nodiscard]] bool Click(POINT point, MouseButton button = MouseButton::kLeft);

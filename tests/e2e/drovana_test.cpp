@@ -76,7 +76,7 @@ bool DrovanaTest::WaitForMarks(const std::string& file, std::size_t count) {
 }
 
 bool DrovanaTest::ExitFromTray(bool asks) {
-  if (!app_->ClickTray(MouseButton::kRight) || !ChooseMenuEntry(3)) return false;
+  if (!app_->ClickTray(MouseButton::kRight) || !ChooseMenuEntry(3, kTrayMenuEntries)) return false;
   if (asks && !app_->AnswerMessage(kExitQuestion, IDYES)) return false;
   const std::optional<DWORD> code = app_->process().WaitForEnd();
   EXPECT_EQ(code, std::optional<DWORD>(0));

@@ -12,7 +12,9 @@
 
 #include "desktop.h"
 #include "drovana_app.h"
+#include "drovana_client.h"
 #include "drovana_test.h"
+#include "forms/editor_ids.h"
 #include "forms/main_window.h"
 #include "forms/main_window_ids.h"
 #include "screen.h"
@@ -24,6 +26,36 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 using Program = DrovanaTest;
+
+// A window of the test's own, registered with Drovana under `name` as
+// another program registers itself.
+class ClientWindow {
+ public:
+  ClientWindow() {
+    window_ = CreateWindowExA(0, "STATIC", "Program E2E Client", 0, 0, 0, 10, 10, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+  }
+  ~ClientWindow() { DestroyWindow(window_); }
+  ClientWindow(const ClientWindow&) = delete;
+  ClientWindow& operator=(const ClientWindow&) = delete;
+  HWND window() const { return window_; }
+
+ private:
+  HWND window_;
+};
+
+// The lines of externals.ini for one application with one group of
+// commands, without gestures.
+std::string ExternalLines(const std::string& application, const std::string& group,
+                          const std::vector<std::string>& commands, int firstMessage = 0x8001) {
+  std::string lines =
+      application + "\r\n 1 \r\n" + group + "\r\n 0 \r\n\r\n " + std::to_string(commands.size()) + " \r\n";
+  int message = firstMessage;
+  for (const std::string& command : commands) {
+    lines += command + "\r\n " + std::to_string(message++) + " \r\n 0 \r\n 0 \r\n\r\n";
+  }
+  return lines;
+}
 
 // ---- Start-up.
 
@@ -46,9 +78,9 @@ TEST_F(ProgramStart, AFirstRunTellsTheUserThenShowsTheWindowAndSavesTheDefaults)
   EXPECT_THAT(app.Tree(), IsEmpty());
 
   ASSERT_TRUE(app.ClickTray(MouseButton::kRight));
-  EXPECT_EQ(MenuEntryCount(), 3);
+  EXPECT_TRUE(MenuShowsEntries(kTrayMenuEntries));
   SaveScreenshot(L"drovana-tray-menu.bmp");
-  ASSERT_TRUE(ChooseMenuEntry(3));
+  ASSERT_TRUE(ChooseMenuEntry(3, kTrayMenuEntries));
   ASSERT_TRUE(app.AnswerMessage(kExitQuestion, IDYES));
   EXPECT_EQ(app.process().WaitForEnd(), std::optional<DWORD>(0));
   EXPECT_TRUE(WaitForNoIcon(kDrovanaIconColour));
@@ -66,7 +98,16 @@ TEST_F(ProgramStart, ASecondCopyEndsWithoutTouchingTheFirstsFiles) {
   ASSERT_TRUE(first.TrayIcon().has_value());
 
   DrovanaApp second(folder_);
-  ASSERT_TRUE(second.AnswerMessage(kHookFailure, IDOK));
+  const HWND box = second.WaitForMessageBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(DrovanaApp::MessageText(box), kHookFailure);
+  // While the second copy says so, other programs still find the first,
+  // and what they register reaches the first copy's library.
+  EXPECT_EQ(DrovanaFindMainWindow(), first.window());
+  ClientWindow client;
+  EXPECT_TRUE(DrovanaRegisterApplication(DrovanaFindMainWindow(), client.window(), "Meanwhile"));
+  EXPECT_TRUE(DrovanaRegisterCommand(DrovanaFindMainWindow(), client.window(), "Group", "Command", 0x8001, 0, 0));
+  ASSERT_TRUE(second.Answer(box, IDOK));
   EXPECT_EQ(second.process().WaitForEnd(), std::optional<DWORD>(1));
   // The shell repaints its area after the program has gone.
   EXPECT_TRUE(WaitUntil([] { return TrayIcons(kDrovanaIconColour).size() == 1; })) << "the second copy's icon stayed";
@@ -77,6 +118,7 @@ TEST_F(ProgramStart, ASecondCopyEndsWithoutTouchingTheFirstsFiles) {
   EXPECT_TRUE(WaitForMarks("marker.txt", 1));
   EXPECT_THAT(Marked("marker.txt"), ElementsAre("first"));
   ASSERT_TRUE(ExitFromTray(true));
+  EXPECT_EQ(Read(L"externals.ini"), ExternalLines("Meanwhile", "Group", {"Command"}));
 }
 
 // A hook library that cannot be loaded is named, with the system's reason;
@@ -157,7 +199,7 @@ TEST_F(ProgramGestures, APopupGroupsMenuRunsTheChosenPatternAndArmsTheGroup) {
   ASSERT_TRUE(MovePointer({520, 520}));
   const HWND menu = WaitForMenu();
   ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(MenuEntryCount(), 2);
+  EXPECT_TRUE(MenuShowsEntries(2));
   RECT rect = {};
   GetWindowRect(menu, &rect);
   EXPECT_EQ(rect.left, 520) << "the menu opens at the pointer";
@@ -169,7 +211,7 @@ TEST_F(ProgramGestures, APopupGroupsMenuRunsTheChosenPatternAndArmsTheGroup) {
   ASSERT_TRUE(WaitForMarks("marker.txt", 1));
 
   ASSERT_TRUE(DrawGesture({200, 200}, {3, 1}));
-  ASSERT_TRUE(ChooseMenuEntry(1));
+  ASSERT_TRUE(ChooseMenuEntry(1, 2));
   ASSERT_TRUE(WaitForMarks("marker.txt", 2));
   EXPECT_THAT(Marked("marker.txt"), ElementsAre("beta", "alpha"));
   ASSERT_TRUE(ExitFromTray(true));
@@ -282,10 +324,13 @@ TEST_F(ProgramClients, TwoProgramsRegisteringAtOnceLoseNoCommand) {
 
 class ProgramTree : public Program {};
 
+// The groups have gestures but no behaviour: the pointer's way to the
+// tree, the combo box and the toolbar must not open a menu or start a
+// program, wherever an earlier test left it.
 TEST_F(ProgramTree, BothViewsShowTheirGroupsAndRemoveRebuildsTheKeys) {
   WriteFiles(
-      GroupLines("Web", 1, "0", {{"Mail", "mail.exe", "1"}, {"News", "news.exe", "2"}}) +
-          GroupLines("Tools", 2, "3", {{"Notes", "notepad.exe", "13"}}) + GroupLines("Games", 1, "4", {}),
+      GroupLines("Web", 0, "0", {{"Mail", "mail.exe", "1"}, {"News", "news.exe", "2"}}) +
+          GroupLines("Tools", 0, "3", {{"Notes", "notepad.exe", "13"}}) + GroupLines("Games", 0, "4", {}),
       "Player\r\n 2 \r\nPlay\r\n 2 \r\n4\r\n 1 \r\nNext\r\n 0 \r\n 0 \r\n 0 \r\n3\r\nStop\r\n 1 \r\n5\r\n 0 \r\n");
   DrovanaApp& app = Start();
   ASSERT_TRUE(app.Started());
@@ -310,7 +355,58 @@ TEST_F(ProgramTree, BothViewsShowTheirGroupsAndRemoveRebuildsTheKeys) {
   EXPECT_THAT(app.Tree(), ElementsAre("Web", "  Mail", "  News"));
 
   ASSERT_TRUE(ExitFromTray(true));
-  EXPECT_EQ(Read(L"patterns.ini"), GroupLines("Web", 1, "0", {{"Mail", "mail.exe", "1"}, {"News", "news.exe", "2"}}));
+  EXPECT_EQ(Read(L"patterns.ini"), GroupLines("Web", 0, "0", {{"Mail", "mail.exe", "1"}, {"News", "news.exe", "2"}}));
+}
+
+// A program registers a new command while the user has a pattern
+// selected: the tree shows the same pattern selected, and Remove takes
+// only that pattern, not the first group with all of its patterns.
+TEST_F(ProgramTree, ARegistrationLeavesTheSelectionOnItsPattern) {
+  const std::string web = GroupLines("Web", 0, "", {{"Mail", "mail.exe", ""}, {"News", "news.exe", ""}});
+  const std::string tools = GroupLines("Tools", 0, "", {{"Notes", "notepad.exe", ""}});
+  WriteFiles(web + tools, ExternalLines("Player", "Play", {"Next"}));
+  DrovanaApp& app = Start();
+  ASSERT_TRUE(app.Started());
+  ASSERT_TRUE(app.ClickNode(2));
+  ASSERT_EQ(app.SelectedNode(), "News");
+
+  ClientWindow client;
+  ASSERT_TRUE(DrovanaRegisterApplication(DrovanaFindMainWindow(), client.window(), "Player"));
+  ASSERT_TRUE(DrovanaRegisterCommand(DrovanaFindMainWindow(), client.window(), "Play", "Stop", 0x8002, 0, 0));
+  // The send has returned, so the tree has been rebuilt.
+  EXPECT_EQ(app.SelectedNode(), "News");
+  ASSERT_TRUE(app.ClickToolbar(kRemoveButton));
+  ASSERT_TRUE(WaitUntil([&] { return app.Tree().size() == 4; }));
+  EXPECT_THAT(app.Tree(), ElementsAre("Web", "  Mail", "Tools", "  Notes"));
+  EXPECT_EQ(app.SelectedNode(), "") << "nothing is selected after Remove";
+  ASSERT_TRUE(ExitFromTray(true));
+  EXPECT_EQ(Read(L"patterns.ini"), GroupLines("Web", 0, "", {{"Mail", "mail.exe", ""}}) + tools);
+}
+
+// A program removes a command before the one the user selected: the tree
+// shows the change at once with the same command selected, and Edit opens
+// that command, not the one that moved into its old place.
+TEST_F(ProgramTree, AnUnregistrationMovesTheSelectionWithItsCommand) {
+  WriteFiles("", ExternalLines("Player", "Play", {"c0", "c1", "c2"}));
+  DrovanaApp& app = Start();
+  ASSERT_TRUE(app.Started());
+  ClientWindow client;
+  ASSERT_TRUE(DrovanaRegisterApplication(DrovanaFindMainWindow(), client.window(), "Player"));
+  ASSERT_TRUE(app.ChooseView(kExternalView));
+  ASSERT_TRUE(app.ClickNode(2));
+  ASSERT_EQ(app.SelectedNode(), "c1");
+
+  ASSERT_TRUE(DrovanaUnregisterCommand(DrovanaFindMainWindow(), client.window(), "Play", "c0"));
+  EXPECT_THAT(app.Tree(), ElementsAre("Play", "  c1", "  c2"));
+  EXPECT_EQ(app.SelectedNode(), "c1");
+  ASSERT_TRUE(app.ClickToolbar(kEditButton));
+  const HWND editor = app.WaitForWindow("#32770", "Edit Pattern");
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(ControlText(GetDlgItem(editor, editor_ids::txtName)), "c1");
+  PostMessageA(GetDlgItem(editor, editor_ids::cmdCancel), BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(editor); }));
+  ASSERT_TRUE(ExitFromTray(true));
+  EXPECT_EQ(Read(L"externals.ini"), ExternalLines("Player", "Play", {"c1", "c2"}, 0x8002));
 }
 
 // The tree takes keys; none of them may reach recognition as a mouse
@@ -361,6 +457,44 @@ TEST_F(ProgramExit, NoHidesCancelKeepsAndExitWhileHiddenAsksNothing) {
   EXPECT_TRUE(WaitForNoIcon(kDrovanaIconColour));
   EXPECT_EQ(Read(L"startup.ini"), SettingsFile(kTimeout));
   EXPECT_EQ(Read(L"patterns.ini"), GroupLines("Web", 1, "0", {}));
+}
+
+// The Restart Manager closes programs for an update: it asks, then ends
+// the session for the program alone. Drovana saves and ends, also from
+// inside the menu a gesture opened; it must not stay behind without its
+// icon and hook.
+TEST_F(ProgramExit, TheRestartManagersCloseSavesAndEndsTheProgram) {
+  WriteFiles(GroupLines("Web", 1, "02", {{"Mail", "mail.exe", "1"}}));
+  DrovanaApp& app = Start();
+  ASSERT_TRUE(app.Started());
+  ClientWindow client;
+  ASSERT_TRUE(DrovanaRegisterApplication(DrovanaFindMainWindow(), client.window(), "Player"));
+  ASSERT_TRUE(DrovanaRegisterCommand(DrovanaFindMainWindow(), client.window(), "Play", "Next", 0x8001, 0, 0));
+  ASSERT_TRUE(DrawGesture({600, 500}, {0, 2}));
+  ASSERT_NE(WaitForMenu(), nullptr);
+
+  EXPECT_EQ(Send(app.window(), WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP), TRUE);
+  SendMessageTimeoutA(app.window(), WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP, SMTO_NORMAL, kWaitMilliseconds, nullptr);
+  EXPECT_EQ(app.process().WaitForEnd(), std::optional<DWORD>(0));
+  EXPECT_TRUE(WaitForNoIcon(kDrovanaIconColour));
+  EXPECT_EQ(Read(L"externals.ini"), ExternalLines("Player", "Play", {"Next"}));
+  EXPECT_EQ(Read(L"patterns.ini"), GroupLines("Web", 1, "02", {{"Mail", "mail.exe", "1"}}));
+}
+
+// A session end that is cancelled after the question leaves the program as
+// it was: its icon, its gestures, and an exit that asks and saves.
+TEST_F(ProgramExit, ACancelledSessionEndChangesNothing) {
+  WriteFiles(GroupLines("Tools", 2, "", {{"Marker", Marker("marker.txt", "ran"), "31"}}));
+  DrovanaApp& app = Start();
+  ASSERT_TRUE(app.Started());
+  EXPECT_EQ(Send(app.window(), WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP), TRUE);
+  Send(app.window(), WM_ENDSESSION, FALSE, ENDSESSION_CLOSEAPP);
+  EXPECT_FALSE(app.process().Ended());
+  EXPECT_TRUE(app.TrayIcon().has_value());
+  ASSERT_TRUE(DrawGesture({200, 300}, {3, 1}));
+  ASSERT_TRUE(WaitForMarks("marker.txt", 1));
+  EXPECT_THAT(Marked("marker.txt"), ElementsAre("ran"));
+  ASSERT_TRUE(ExitFromTray(true));
 }
 
 // ---- The options window.
@@ -514,7 +648,7 @@ TEST_F(ProgramDisplay, ShowsTheDirectionDrawnUntilTheTimeOut) {
   DrovanaApp& app = Start();
   ASSERT_TRUE(app.Started());
   ASSERT_TRUE(app.ClickTray(MouseButton::kRight));
-  ASSERT_TRUE(ChooseMenuEntry(2));
+  ASSERT_TRUE(ChooseMenuEntry(2, kTrayMenuEntries));
   const HWND display = app.WaitForWindow(win32::kDisplayWindowClass, "");
   ASSERT_NE(display, nullptr);
   RECT rect = {};
@@ -610,6 +744,51 @@ TEST_F(ProgramRecord, ARecordedSessionReplaysToTheSameActions) {
     if (line.rfind("run ", 0) == 0) runs.push_back(line);
   }
   EXPECT_THAT(runs, ElementsAre("run " + marker)) << Read(L"session trace.txt");
+}
+
+// A gesture's command cannot start, and its message box shows while the
+// pointer goes on: those moves are measured from the move before them, so
+// the next stroke is down, as drawn, not down and right from where the
+// gesture began. The recorded trace replays to the same starts.
+TEST_F(ProgramRecord, MovesWhileAnErrorBoxShowsRunAsDrawnAndReplayTheSame) {
+  const std::string down = Marker("marker.txt", "down");
+  const std::string slant = Marker("marker.txt", "down-right");
+  const std::string sentinel = Marker("marker.txt", "sentinel");
+  WriteFiles(GroupLines("Tools", 2, "",
+                        {{"Fails", "missing-program.exe", "03"},
+                         {"Down", down, "031"},
+                         {"Slant", slant, "036"},
+                         {"Sentinel", sentinel, "21"}}));
+  DrovanaApp& app = Start(L"--record \"" + folder_ + L"trace.txt\"");
+  ASSERT_TRUE(app.Started());
+  ASSERT_TRUE(MovePointer({100, 600}));
+  Rest();
+  ASSERT_TRUE(Draw({100, 600}, 0, -130, 1));  // up
+  ASSERT_TRUE(Draw({100, 470}, 130, 0, 1));   // right: "Fails", and its box
+  ASSERT_TRUE(Draw({230, 470}, 0, 130, 1));   // down, handled inside the box
+  ASSERT_TRUE(Draw({230, 600}, 0, 30, 1));
+  ASSERT_TRUE(WaitForMarks("marker.txt", 1));
+  const HWND box = app.WaitForMessageBox();
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(app.Answer(box, IDOK));
+  // Anything that ran late would have been started before this.
+  ASSERT_TRUE(DrawGesture({700, 300}, {2, 1}));
+  ASSERT_TRUE(WaitForMarks("marker.txt", 2));
+  EXPECT_THAT(Marked("marker.txt"), ElementsAre("down", "sentinel"));
+  ASSERT_TRUE(ExitFromTray(true));
+
+  const std::wstring output = folder_ + L"replayed.txt";
+  const std::wstring command = L"cmd.exe /c \"\"" + ProgramDirectory() + L"drovana-replay.exe\" --dir \"" +
+                               folder_.substr(0, folder_.size() - 1) + L"\" \"" + folder_ + L"trace.txt\" > \"" +
+                               output + L"\"\"";
+  ASSERT_EQ(RunToEnd(command), 0U) << Read(L"trace.txt");
+  std::vector<std::string> runs;
+  for (const std::string& line : Lines(ReadFile(output))) {
+    if (line.rfind("run ", 0) == 0 || line.rfind("message ", 0) == 0) runs.push_back(line);
+  }
+  EXPECT_THAT(runs,
+              ElementsAre("run missing-program.exe", testing::StartsWith("message "), "run " + down, "run " + sentinel))
+      << Read(L"trace.txt");
 }
 
 }  // namespace
