@@ -481,6 +481,22 @@ TEST_F(ProgramExit, TheRestartManagersCloseSavesAndEndsTheProgram) {
   EXPECT_EQ(Read(L"patterns.ini"), GroupLines("Web", 1, "02", {{"Mail", "mail.exe", "1"}}));
 }
 
+// The same while an editor adds a group: the program ends from inside the
+// editor's dialog, and the group it had not stored yet is not saved.
+TEST_F(ProgramExit, TheRestartManagersCloseUnderAnEditorEndsTheProgram) {
+  const std::string web = GroupLines("Web", 1, "02", {{"Mail", "mail.exe", "1"}});
+  WriteFiles(web);
+  DrovanaApp& app = Start();
+  ASSERT_TRUE(app.Started());
+  ASSERT_TRUE(app.ClickToolbar(kAddGroupButton));
+  ASSERT_NE(app.WaitForWindow("#32770", "Edit Group"), nullptr);
+  EXPECT_EQ(Send(app.window(), WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP), TRUE);
+  SendMessageTimeoutA(app.window(), WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP, SMTO_NORMAL, kWaitMilliseconds, nullptr);
+  EXPECT_EQ(app.process().WaitForEnd(), std::optional<DWORD>(0));
+  EXPECT_TRUE(WaitForNoIcon(kDrovanaIconColour));
+  EXPECT_EQ(Read(L"patterns.ini"), web);
+}
+
 // A session end that is cancelled after the question leaves the program as
 // it was: its icon, its gestures, and an exit that asks and saves.
 TEST_F(ProgramExit, ACancelledSessionEndChangesNothing) {
