@@ -11,6 +11,7 @@
 # built binaries over the old ones and leaves the files alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/wine_fonts.sh
 
 desktop=1280x800
 arguments=()
@@ -48,6 +49,7 @@ if [ ! -f "$WINEPREFIX/.drovana-ready" ]; then
   wineserver -w
   touch "$WINEPREFIX/.drovana-ready"
 fi
+link_wine_fonts "$WINEPREFIX"
 
 folder="$WINEPREFIX/drive_c/Drovana"
 mkdir -p "$folder"
