@@ -10,17 +10,20 @@
 # (patterns.ini, externals.ini, startup.ini); each run copies the newly
 # built binaries over the old ones and leaves the files alone.
 set -euo pipefail
-cd "$(dirname "$0")/.."
 
 desktop=1280x800
-arguments=()
+record=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --desktop) desktop=${2:?size, e.g. 1280x800}; shift 2 ;;
-    --record) arguments+=(--record "$(winepath -w "$(realpath -m "${2:?file}")" 2>/dev/null || echo "$2")"); shift 2 ;;
+    # Absolute while the working folder is still the caller's; it becomes a
+    # Windows path only in the program's prefix (below).
+    --record) record=$(realpath -m "${2:?file}"); shift 2 ;;
     *) echo "usage: scripts/run.sh [--record FILE] [--desktop WIDTHxHEIGHT]" >&2; exit 2 ;;
   esac
 done
+cd "$(dirname "$0")/.."
+. scripts/wine_fonts.sh
 
 if [ -z "${DISPLAY:-}" ]; then
   cat >&2 <<'MSG'
@@ -47,6 +50,19 @@ if [ ! -f "$WINEPREFIX/.drovana-ready" ]; then
   wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Drovana /t REG_SZ /d "$desktop" /f >/dev/null 2>&1
   wineserver -w
   touch "$WINEPREFIX/.drovana-ready"
+fi
+link_wine_fonts "$WINEPREFIX"
+
+# winepath is a Wine program: run before WINEPREFIX is set, it would create
+# (and translate into) a default prefix in ~/.wine.
+arguments=()
+if [ -n "$record" ]; then
+  windows_record=$(winepath -w "$record" 2>/dev/null) || true
+  if [ -z "$windows_record" ]; then
+    echo "run.sh: Wine cannot name $record as a Windows path" >&2
+    exit 1
+  fi
+  arguments+=(--record "$windows_record")
 fi
 
 folder="$WINEPREFIX/drive_c/Drovana"

@@ -15,6 +15,8 @@
 set -euo pipefail
 
 readonly desktop_size=1024x768
+# shellcheck source=SCRIPTDIR/../../scripts/wine_fonts.sh
+. "$(dirname "$0")/../../scripts/wine_fonts.sh"
 
 die() {
   echo "run_e2e: $*" >&2
@@ -117,6 +119,7 @@ start_session() {
   load_session "$dir"
   wineserver -k 2>/dev/null || true # a server of this prefix that no session recorded
   prefix_ready || create_prefix
+  link_wine_fonts "$WINEPREFIX"
   # A server that stays until `wineserver -k`, so that the desktop and its
   # services outlive each test program instead of starting for every one.
   wineserver -p </dev/null >/dev/null 2>&1
