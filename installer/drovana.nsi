@@ -9,6 +9,9 @@
 
 Unicode true
 !include "MUI2.nsh"
+!include "FileFunc.nsh"
+!include "LogicLib.nsh"
+!include "Sections.nsh"
 
 !ifndef VERSION | BINDIR | SRCDIR | OUTFILE
   !error "VERSION, BINDIR, SRCDIR and OUTFILE come from the build"
@@ -87,11 +90,6 @@ FunctionEnd
 !insertmacro MoveHookLibraryAside ""
 !insertmacro MoveHookLibraryAside "un."
 
-Function .onInit
-  SetShellVarContext current
-  Call WaitUntilDrovanaEnds
-FunctionEnd
-
 Section "Drovana" SectionProgram
   SectionIn RO
   SetOutPath "$INSTDIR"
@@ -100,6 +98,10 @@ Section "Drovana" SectionProgram
   File "${BINDIR}\Drovana DLL.dll"
   File "${BINDIR}\Pellix.dll"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
+
+  ; Starting with the session is what this installation chose, not what an
+  ; earlier one did: the section below makes the shortcut again if chosen.
+  Delete "$SMSTARTUP\Drovana.lnk"
 
   ; Pellix's controls for other programs, registered for this user only.
   ExecWait '"$SYSDIR\regsvr32.exe" /s /n /i:user "$INSTDIR\Pellix.dll"' $0
@@ -125,6 +127,31 @@ SectionEnd
 Section /o "Start Drovana when I sign in" SectionStartup
   CreateShortcut "$SMSTARTUP\Drovana.lnk" "$INSTDIR\Drovana.exe" "--tray"
 SectionEnd
+
+; The sign-in option is offered as the earlier installation left it, so
+; that going through the pages keeps it; /STARTUP=1 or /STARTUP=0 chooses
+; it without the pages (a silent run has none).
+Function .onInit
+  SetShellVarContext current
+  Call WaitUntilDrovanaEnds
+  ${If} ${FileExists} "$SMSTARTUP\Drovana.lnk"
+    !insertmacro SelectSection ${SectionStartup}
+  ${EndIf}
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/STARTUP=" $1
+  ${IfNot} ${Errors}
+    ${If} $1 == "1"
+      !insertmacro SelectSection ${SectionStartup}
+    ${ElseIf} $1 == "0"
+      !insertmacro UnselectSection ${SectionStartup}
+    ${Else}
+      MessageBox MB_OK|MB_ICONSTOP "/STARTUP= takes 1 (start Drovana when you sign in) or 0 (do not)." /SD IDOK
+      SetErrorLevel 2
+      Quit
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
 
 Function un.onInit
   SetShellVarContext current

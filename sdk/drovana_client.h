@@ -18,27 +18,36 @@
  * most 99 characters (longer ones are cut) and compared case-sensitively.
  *
  * Each call writes a request into Drovana's shared memory and sends it the
- * request message, waiting at most DROVANA_SEND_TIMEOUT_MS for Drovana to
- * take it. Drovana sends no reply: TRUE means the request was delivered,
- * not that it changed anything; FALSE means it was not (Drovana is not
- * running or did not answer in time, or the lock below was not had in time).
+ * request message. A call takes at most DROVANA_SEND_TIMEOUT_MS in all,
+ * waiting for the lock below and for Drovana to take the request together.
+ * Drovana sends no reply: TRUE means the request was delivered, not that it
+ * changed anything; FALSE means it was not (Drovana is not running or did
+ * not answer in time, or the lock below was not had in time).
  *
  * Threads and processes may call concurrently. All clients share Drovana's
  * one request buffer, so each call holds the named mutex
  * DROVANA_SEND_MUTEX_NAME (the shared memory's name with "_send" appended,
  * in the session's namespace like the memory) from before it writes the
  * buffer until the sent message has returned, by which time Drovana has
- * read the request. Waiting for the mutex takes at most
- * DROVANA_SEND_TIMEOUT_MS; a call that does not get it in time returns
- * FALSE without writing. A mutex left by a client that died holding it
- * (mid-request) is taken over: the new request overwrites the buffer whole.
- * Drovana itself never takes the mutex. Two limits: a send that timed out
- * may still be handled later, when the buffer may hold a later request;
- * and the mutex is recursive per thread, so a call made from a window
- * procedure that runs while the same thread waits in a call (a message
- * sent to it meanwhile) is not held off: do not register from there.
+ * read the request. The send gets only the time that waiting for the mutex
+ * left: a call that has none left returns FALSE without writing. A mutex
+ * left by a client that died holding it (mid-request) is taken over: the
+ * new request overwrites the buffer whole. Drovana itself never takes the
+ * mutex. Two limits: a send that timed out may still be handled later, when
+ * the buffer may hold a later request; and the mutex is recursive per
+ * thread, so a call made from a window procedure that runs while the same
+ * thread waits in a call (a message sent to it meanwhile) is not held off:
+ * do not register from there.
  *
  * Plain C, header only; link with user32 and kernel32.
+ *
+ * For tests, a program may define before including this header:
+ *   DROVANA_TICK_COUNT()  the millisecond clock the call's deadline is
+ *                         measured on, a DWORD that wraps like
+ *                         GetTickCount() (the default);
+ *   DROVANA_SEND_MESSAGE_TIMEOUT  the function the request message is sent
+ *                         with, taking SendMessageTimeoutA's arguments (the
+ *                         default), e.g. to see the time-out it is given.
  */
 #ifndef DROVANA_CLIENT_H
 #define DROVANA_CLIENT_H
@@ -54,6 +63,13 @@
 #define DROVANA_SEND_TIMEOUT_MS 5000
 /* The mutex that serialises the clients' requests (see above). */
 #define DROVANA_SEND_MUTEX_NAME DROVANA_SHARED_MEMORY_NAME "_send"
+
+#ifndef DROVANA_TICK_COUNT
+#define DROVANA_TICK_COUNT() GetTickCount()
+#endif
+#ifndef DROVANA_SEND_MESSAGE_TIMEOUT
+#define DROVANA_SEND_MESSAGE_TIMEOUT SendMessageTimeoutA
+#endif
 
 /* wParam of DROVANA_MSG_EXTERNAL */
 #define DROVANA_REGISTER_APPLICATION 0
@@ -90,15 +106,21 @@ static inline void DrovanaCopyName(char* field, const char* name) {
 
 /* Writes `size` bytes of `request` at the start of the shared memory and
  * sends the request message with `kind`, holding DROVANA_SEND_MUTEX_NAME
- * from before the write until the send has returned. */
+ * from before the write until the send has returned, all within
+ * DROVANA_SEND_TIMEOUT_MS. */
 static inline BOOL DrovanaSendRequest(HWND drovana, WPARAM kind, const void* request, DWORD size) {
   HANDLE lock;
   HANDLE mapping;
   void* view;
   DWORD waited;
+  DWORD began;
+  DWORD elapsed;
   DWORD_PTR result = 0;
   BOOL sent = FALSE;
   if (!drovana) return FALSE;
+  /* Elapsed time as a difference of ticks stays right when the clock wraps
+   * (every 49.7 days). */
+  began = DROVANA_TICK_COUNT();
   lock = CreateMutexA(NULL, FALSE, DROVANA_SEND_MUTEX_NAME);
   if (!lock) return FALSE;
   waited = WaitForSingleObject(lock, DROVANA_SEND_TIMEOUT_MS);
@@ -112,12 +134,17 @@ static inline BOOL DrovanaSendRequest(HWND drovana, WPARAM kind, const void* req
   if (mapping) {
     view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, size);
     if (view) {
-      memcpy(view, request, size);
+      /* Measured before the write, so that a call with no time left leaves
+       * the buffer as it was. */
+      elapsed = DROVANA_TICK_COUNT() - began;
+      if (elapsed < DROVANA_SEND_TIMEOUT_MS) {
+        memcpy(view, request, size);
+        /* Sent, not posted: Drovana reads the request before this returns,
+         * so no request (ours or another client's) can overwrite it first. */
+        sent = DROVANA_SEND_MESSAGE_TIMEOUT(drovana, DROVANA_MSG_EXTERNAL, kind, 0, SMTO_ABORTIFHUNG,
+                                            DROVANA_SEND_TIMEOUT_MS - elapsed, &result) != 0;
+      }
       UnmapViewOfFile(view);
-      /* Sent, not posted: Drovana reads the request before this returns,
-       * so no request (ours or another client's) can overwrite it first. */
-      sent = SendMessageTimeoutA(drovana, DROVANA_MSG_EXTERNAL, kind, 0, SMTO_ABORTIFHUNG, DROVANA_SEND_TIMEOUT_MS,
-                                 &result) != 0;
     }
     CloseHandle(mapping);
   }
