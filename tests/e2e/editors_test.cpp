@@ -244,6 +244,7 @@ TEST_F(EditorsAdd, ANewGroupAndPatternShowInTheTreeAndTheGestureRunsTheCommand) 
   ASSERT_TRUE(WaitUntil([&] { return group->Text(ids::txtActions) == "4657"; })) << group->Text(ids::txtActions);
   ASSERT_TRUE(group->WaitForStrokes(2));
   SaveScreenshot(L"editors-group.bmp");
+  SaveWindowShot(L"readme-group-editor.bmp", group->window(), 0);
   ASSERT_TRUE(group->Close(ids::cmdOK));
   ASSERT_TRUE(WaitUntil([&] { return app.Tree() == std::vector<std::string>{"Tools"}; }));
 
@@ -274,6 +275,7 @@ TEST_F(EditorsAdd, ANewGroupAndPatternShowInTheTreeAndTheGestureRunsTheCommand) 
   ASSERT_TRUE(WaitUntil([&] { return pattern->Text(ids::txtActions) == "31"; })) << pattern->Text(ids::txtActions);
   ASSERT_TRUE(pattern->WaitForStrokes(2));
   SaveScreenshot(L"editors-pattern.bmp");
+  SaveWindowShot(L"readme-pattern-editor.bmp", pattern->window(), 0);
   ASSERT_TRUE(pattern->Close(ids::cmdOK));
   ASSERT_TRUE(WaitUntil([&] { return app.Tree() == std::vector<std::string>{"Tools", "  Marker"}; }));
 

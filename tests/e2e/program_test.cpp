@@ -80,6 +80,12 @@ TEST_F(ProgramStart, AFirstRunTellsTheUserThenShowsTheWindowAndSavesTheDefaults)
   ASSERT_TRUE(app.ClickTray(MouseButton::kRight));
   EXPECT_TRUE(MenuShowsEntries(kTrayMenuEntries));
   SaveScreenshot(L"drovana-tray-menu.bmp");
+  {
+    // The menu with the corner of the screen it opened in.
+    RECT menu = {};
+    GetWindowRect(WaitForMenu(), &menu);
+    SaveAreaShot(L"readme-tray-menu.bmp", {menu.left - 160, menu.top - 30, menu.right, menu.bottom});
+  }
   ASSERT_TRUE(ChooseMenuEntry(3, kTrayMenuEntries));
   ASSERT_TRUE(app.AnswerMessage(kExitQuestion, IDYES));
   EXPECT_EQ(app.process().WaitForEnd(), std::optional<DWORD>(0));
@@ -337,6 +343,7 @@ TEST_F(ProgramTree, BothViewsShowTheirGroupsAndRemoveRebuildsTheKeys) {
   EXPECT_THAT(app.Tree(), ElementsAre("Web", "  Mail", "  News", "Tools", "  Notes", "Games"));
   EXPECT_EQ(app.SelectedNode(), "Web");
   SaveScreenshot(L"drovana-main.bmp");
+  SaveWindowShot(L"readme-main-window.bmp", app.window());
 
   ASSERT_TRUE(app.ChooseView(kExternalView));
   EXPECT_THAT(app.Tree(), ElementsAre("Play", "  Next", "Stop"));
@@ -560,6 +567,7 @@ TEST_F(ProgramOptions, TheDebugPanelShowsTheLastMovesTraceAndTheButtons) {
   EXPECT_TRUE(WaitUntil([&] { return ListItems(list) == trace; })) << testing::PrintToString(ListItems(list));
   EXPECT_EQ(ControlText(GetDlgItem(options, win32::kCoordsLabelId)), "260, 300");
   SaveScreenshot(L"drovana-options.bmp");
+  SaveWindowShot(L"readme-options-window.bmp", options, 0);
 
   // The left button held down in the window (the hook sees only the
   // client area's buttons), then released.
@@ -681,6 +689,7 @@ TEST_F(ProgramDisplay, ShowsTheDirectionDrawnUntilTheTimeOut) {
   ASSERT_TRUE(MovePointer({200, 240}));  // up
   ASSERT_TRUE(WaitUntil([&] { return ShowsRed(display); })) << "no direction shows";
   SaveScreenshot(L"drovana-display.bmp");
+  SaveWindowShot(L"readme-display-window.bmp", display, 20);
   EXPECT_TRUE(WaitUntil([&] { return !ShowsRed(display); })) << "the time-out did not clear it";
   ASSERT_TRUE(ExitFromTray(true));
   EXPECT_THAT(Lines(Read(L"startup.ini")), testing::ElementsAreArray({" 12000 ", " 600 ", " 1500 ", " 1500 ", "True",

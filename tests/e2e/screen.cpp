@@ -91,11 +91,12 @@ std::wstring ToolTipAt(POINT icon) {
   return text;
 }
 
-void SaveScreenshot(const std::wstring& name) {
+void SaveAreaShot(const std::wstring& name, RECT area) {
   const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  const std::vector<COLORREF> pixels = ScreenPixels(screen);
-  const int width = screen.right;
-  const int height = screen.bottom;
+  IntersectRect(&area, &area, &screen);
+  const std::vector<COLORREF> pixels = ScreenPixels(area);
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
   const int stride = (width * 3 + 3) & ~3;
   BITMAPFILEHEADER file = {};
   BITMAPINFOHEADER header = {};
@@ -120,6 +121,17 @@ void SaveScreenshot(const std::wstring& name) {
     }
     out.write(line.data(), stride);
   }
+}
+
+void SaveScreenshot(const std::wstring& name) {
+  SaveAreaShot(name, {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+}
+
+void SaveWindowShot(const std::wstring& name, HWND window, int margin) {
+  RECT rect = {};
+  GetWindowRect(window, &rect);
+  InflateRect(&rect, margin, margin);
+  SaveAreaShot(name, rect);
 }
 
 }  // namespace drovana::e2e

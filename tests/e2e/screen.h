@@ -32,5 +32,10 @@ std::wstring ToolTipAt(POINT icon);
 
 // A screenshot of the whole screen, as a bitmap file beside the tests.
 void SaveScreenshot(const std::wstring& name);
+// A screenshot of a window with `margin` pixels of what surrounds it (kept
+// to the screen), as a bitmap file beside the tests: the pictures of the
+// README are made from these (scripts/screenshots.sh).
+void SaveWindowShot(const std::wstring& name, HWND window, int margin = 2);
+void SaveAreaShot(const std::wstring& name, RECT area);
 
 }  // namespace drovana::e2e
