@@ -40,6 +40,29 @@ std::string GroupLines(const std::string& name, int behaviour, const std::string
   return lines;
 }
 
+ClientWindow::ClientWindow()
+    : window_(CreateWindowExA(0, "STATIC", "Drovana E2E Test Client", 0, 0, 0, 10, 10, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), nullptr)) {}
+
+ClientWindow::~ClientWindow() { DestroyWindow(window_); }
+
+bool ClientWindow::WaitForMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return WaitUntil([&] {
+    MSG msg = {};
+    while (PeekMessageA(&msg, window_, 0, 0, PM_REMOVE)) {
+      if (msg.message == message && msg.wParam == wParam && msg.lParam == lParam) return true;
+    }
+    return false;
+  });
+}
+
+bool ClientWindow::AnyMessage(UINT message) {
+  MSG msg = {};
+  bool any = false;
+  while (PeekMessageA(&msg, window_, 0, 0, PM_REMOVE)) any = any || msg.message == message;
+  return any;
+}
+
 void DrovanaTest::SetUp() {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   folder_ = DrovanaApp::NewFolder(Widen(std::string(test->test_suite_name()) + "." + test->name()));

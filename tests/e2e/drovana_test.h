@@ -43,6 +43,26 @@ struct PatternLine {
 std::string GroupLines(const std::string& name, int behaviour, const std::string& actions,
                        const std::vector<PatternLine>& patterns);
 
+// A window of the test's own, registered with Drovana as another program
+// registers itself; the commands' messages arrive here.
+class ClientWindow {
+ public:
+  ClientWindow();
+  ~ClientWindow();
+  ClientWindow(const ClientWindow&) = delete;
+  ClientWindow& operator=(const ClientWindow&) = delete;
+
+  HWND window() const { return window_; }
+
+  // Waits for a message posted to the window.
+  [[nodiscard]] bool WaitForMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  // Whether a message came since the last look.
+  bool AnyMessage(UINT message);
+
+ private:
+  HWND window_ = nullptr;
+};
+
 class DrovanaTest : public ::testing::Test {
  protected:
   // A folder of its own for each test, named after it.

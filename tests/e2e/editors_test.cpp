@@ -144,41 +144,7 @@ class EditorWindow {
   HWND window_;
 };
 
-// A window of the test's own, registered with Drovana as another program
-// would register itself; the commands' messages arrive here.
-class Client {
- public:
-  Client() {
-    window_ = CreateWindowExA(0, "STATIC", "Editors E2E Client", 0, 0, 0, 10, 10, nullptr, nullptr,
-                              GetModuleHandleA(nullptr), nullptr);
-  }
-  ~Client() { DestroyWindow(window_); }
-  Client(const Client&) = delete;
-  Client& operator=(const Client&) = delete;
-
-  HWND window() const { return window_; }
-
-  // Waits for a posted message to the window.
-  [[nodiscard]] bool WaitForMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    return WaitUntil([&] {
-      MSG msg = {};
-      while (PeekMessageA(&msg, window_, 0, 0, PM_REMOVE)) {
-        if (msg.message == message && msg.wParam == wParam && msg.lParam == lParam) return true;
-      }
-      return false;
-    });
-  }
-  // Whether a message came since the last look.
-  bool AnyMessage(UINT message) {
-    MSG msg = {};
-    bool any = false;
-    while (PeekMessageA(&msg, window_, 0, 0, PM_REMOVE)) any = any || msg.message == message;
-    return any;
-  }
-
- private:
-  HWND window_ = nullptr;
-};
+using Client = ClientWindow;
 
 constexpr UINT kPlayMessage = WM_APP + 5;
 

@@ -27,23 +27,6 @@ using ::testing::IsEmpty;
 
 using Program = DrovanaTest;
 
-// A window of the test's own, registered with Drovana under `name` as
-// another program registers itself.
-class ClientWindow {
- public:
-  ClientWindow() {
-    window_ = CreateWindowExA(0, "STATIC", "Program E2E Client", 0, 0, 0, 10, 10, nullptr, nullptr,
-                              GetModuleHandleA(nullptr), nullptr);
-  }
-  ~ClientWindow() { DestroyWindow(window_); }
-  ClientWindow(const ClientWindow&) = delete;
-  ClientWindow& operator=(const ClientWindow&) = delete;
-  HWND window() const { return window_; }
-
- private:
-  HWND window_;
-};
-
 // The lines of externals.ini for one application with one group of
 // commands, without gestures.
 std::string ExternalLines(const std::string& application, const std::string& group,

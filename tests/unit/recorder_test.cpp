@@ -84,64 +84,6 @@ TEST(RecorderTest, WhatWasHandledWhileAMenuOrBoxWaitedIsWrittenInsideIt) {
                                       "move 3 1", "during", "wait 10", "enable off", "end"));
 }
 
-// What the program did, recorded, replays to the same actions.// What the program did, recorded, replays to the same
-// actions.
-TEST(RecorderTest, ARecordedSessionReplaysToTheSameActions) {
-  MainWindowFixture f;
-  f.dir.Write("startup.ini", " 0 \r\n 0 \r\n 480 \r\n 480 \r\nFalse\r\n .12 \r\n 120 \r\n 200 \r\n-.05 \r\n");
-  // "Tools", a Popup group on "right": its menu runs "a" or "b"; "down"
-  // alone runs "b" once the group is armed.
-  f.dir.Write("patterns.ini",
-              "Tools\r\n 1 \r\n3\r\n 2 \r\nA\r\n 0 \r\na.exe\r\n 0 \r\n0\r\nB\r\n 0 \r\nb.exe\r\n 0 \r\n1\r\n");
-  f.dir.Write("externals.ini", "");
-  Lines sink;
-  TraceRecorder recorder(sink, f.clock.now);
-  MainWindow main(f.Ports(), &recorder);
-  f.dialogs.library = &main.program().library;
-  ASSERT_TRUE(main.Form_Load());
-  f.log.Take();
-
-  const auto move = [&](std::int32_t x, std::int32_t y, std::int64_t after) {
-    f.clock.now += after;
-    main.MainWindowProc(MSG_MOUSE_MOVE, x, y);
-  };
-  f.menus.answers = {2};
-  move(100, 100, 5);
-  move(300, 100, 10);  // right: the menu, answered "B"
-  move(300, 100, 0);
-  f.clock.now += 150;
-  main.theTimer_Timer();  // early: re-armed
-  f.clock.now += 100;
-  main.theTimer_Timer();  // the time-out
-  move(300, 300, 30);     // down, the group armed: "b" again
-  f.clock.now += 199;
-  main.MainWindowProc(MSG_LEFT_DOWN, 300, 300);  // a press restarts nothing
-  move(300, 310, 1);                             // 200 ms after the stroke: the time-out comes first
-  move(300, 500, 250);                           // after a pause: a time-out first, then a new stroke
-  std::vector<std::string> actions;
-  for (const std::string& e : f.log.Take()) {
-    if (e.rfind("run ", 0) == 0 || e.rfind("menu ", 0) == 0 || e == "trace TIMEOUT") actions.push_back(e);
-  }
-  EXPECT_THAT(actions, ElementsAre("menu A|B", "run b.exe", "trace TIMEOUT", "run b.exe", "trace TIMEOUT",
-                                   "trace TIMEOUT", "run b.exe"));
-
-  std::ostringstream out;
-  MemoryStore files;
-  for (const char* name : {"startup.ini", "patterns.ini", "externals.ini"}) files.files[name] = f.dir.Read(name);
-  replay::Session session(files, out, {});
-  std::string trace;
-  for (const std::string& line : sink.lines) trace += line + "\n";
-  std::istringstream in(trace);
-  ASSERT_FALSE(session.Run(in).has_value()) << trace;
-  std::vector<std::string> replayed;
-  std::istringstream printed(out.str());
-  for (std::string line; std::getline(printed, line);) {
-    if (line.rfind("run ", 0) == 0 || line.rfind("menu ", 0) == 0) replayed.push_back(line);
-    if (line == "debug TIMEOUT") replayed.push_back("trace TIMEOUT");
-  }
-  EXPECT_EQ(replayed, actions) << trace;
-}
-
 // The actions a MainWindow took, and those of the replay of its trace.
 std::vector<std::string> Actions(const std::vector<std::string>& events) {
   std::vector<std::string> actions;
@@ -176,30 +118,67 @@ std::vector<std::string> Replayed(MainWindowFixture& f, const std::vector<std::s
   return replayed;
 }
 
+// A main window that records, started on the default settings, a library
+// and no external one.
+struct RecordedWindow {
+  explicit RecordedWindow(const std::string& patterns) {
+    f.dir.Write("startup.ini", " 0 \r\n 0 \r\n 480 \r\n 480 \r\nFalse\r\n .12 \r\n 120 \r\n 200 \r\n-.05 \r\n");
+    f.dir.Write("patterns.ini", patterns);
+    f.dir.Write("externals.ini", "");
+    f.dialogs.library = &main.program().library;
+    EXPECT_TRUE(main.Form_Load());
+    f.log.Take();
+  }
+  // A move to (x, y), `after` milliseconds after the last event.
+  void Move(std::int32_t x, std::int32_t y, std::int64_t after) {
+    f.clock.now += after;
+    main.MainWindowProc(MSG_MOUSE_MOVE, x, y);
+  }
+
+  MainWindowFixture f;
+  Lines sink;
+  TraceRecorder recorder{sink, f.clock.now};
+  MainWindow main{f.Ports(), &recorder};
+};
+
+// What the program did, recorded, replays to the same actions.
+TEST(RecorderTest, ARecordedSessionReplaysToTheSameActions) {
+  // "Tools", a Popup group on "right": its menu runs "a" or "b"; "down"
+  // alone runs "b" once the group is armed.
+  RecordedWindow w("Tools\r\n 1 \r\n3\r\n 2 \r\nA\r\n 0 \r\na.exe\r\n 0 \r\n0\r\nB\r\n 0 \r\nb.exe\r\n 0 \r\n1\r\n");
+  MainWindowFixture& f = w.f;
+  f.menus.answers = {2};
+  w.Move(100, 100, 5);
+  w.Move(300, 100, 10);  // right: the menu, answered "B"
+  w.Move(300, 100, 0);
+  f.clock.now += 150;
+  w.main.theTimer_Timer();  // early: re-armed
+  f.clock.now += 100;
+  w.main.theTimer_Timer();  // the time-out
+  w.Move(300, 300, 30);     // down, the group armed: "b" again
+  f.clock.now += 199;
+  w.main.MainWindowProc(MSG_LEFT_DOWN, 300, 300);  // a press restarts nothing
+  w.Move(300, 310, 1);                             // 200 ms after the stroke: the time-out comes first
+  w.Move(300, 500, 250);                           // after a pause: a time-out first, then a new stroke
+  const std::vector<std::string> actions = Actions(f.log.Take());
+  EXPECT_THAT(actions, ElementsAre("menu A|B", "chosen 2", "run b.exe", "trace TIMEOUT", "run b.exe", "trace TIMEOUT",
+                                   "trace TIMEOUT", "run b.exe"));
+  EXPECT_EQ(Replayed(f, w.sink.lines), actions) << testing::PrintToString(w.sink.lines);
+}
+
 // The pointer moves on while a menu and a message box wait: the program
 // handles those moves inside them, and so does the replay of its trace.
 // The Popup group "Web" is armed only when its menu closes, so its
 // pattern, drawn over the open menu, does not run; "Fails" cannot start,
 // and the moves made while its message box shows still draw a stroke.
 TEST(RecorderTest, MovesMadeWhileAMenuOrBoxWaitsReplayInsideIt) {
-  MainWindowFixture f;
-  f.dir.Write("startup.ini", " 0 \r\n 0 \r\n 480 \r\n 480 \r\nFalse\r\n .12 \r\n 120 \r\n 200 \r\n-.05 \r\n");
-  f.dir.Write("patterns.ini",
-              "Web\r\n 1 \r\n3\r\n 1 \r\nMail\r\n 0 \r\nmail.exe\r\n 0 \r\n1\r\n"
-              "Tools\r\n 2 \r\n\r\n 2 \r\nFails\r\n 0 \r\nfails.exe\r\n 0 \r\n0\r\n"
-              "Left\r\n 0 \r\nleft.exe\r\n 0 \r\n2\r\n");
-  f.dir.Write("externals.ini", "");
+  RecordedWindow w(
+      "Web\r\n 1 \r\n3\r\n 1 \r\nMail\r\n 0 \r\nmail.exe\r\n 0 \r\n1\r\n"
+      "Tools\r\n 2 \r\n\r\n 2 \r\nFails\r\n 0 \r\nfails.exe\r\n 0 \r\n0\r\n"
+      "Left\r\n 0 \r\nleft.exe\r\n 0 \r\n2\r\n");
+  MainWindowFixture& f = w.f;
   f.processes.failures["fails.exe"] = "File not found.\r\n";
-  Lines sink;
-  TraceRecorder recorder(sink, f.clock.now);
-  MainWindow main(f.Ports(), &recorder);
-  f.dialogs.library = &main.program().library;
-  ASSERT_TRUE(main.Form_Load());
-  f.log.Take();
-  const auto move = [&](std::int32_t x, std::int32_t y, std::int64_t after) {
-    f.clock.now += after;
-    main.MainWindowProc(MSG_MOUSE_MOVE, x, y);
-  };
+  const auto move = [&w](std::int32_t x, std::int32_t y, std::int64_t after) { w.Move(x, y, after); };
 
   f.menus.whileOpen = [&] {
     f.menus.whileOpen = nullptr;
@@ -218,7 +197,7 @@ TEST(RecorderTest, MovesMadeWhileAMenuOrBoxWaitsReplayInsideIt) {
   const std::vector<std::string> actions = Actions(f.log.Take());
   EXPECT_THAT(actions, ElementsAre("menu Mail", "chosen 0", "trace TIMEOUT", "run fails.exe",
                                    "message critical: File not found.", "run left.exe", "trace TIMEOUT"));
-  EXPECT_EQ(Replayed(f, sink.lines), actions) << testing::PrintToString(sink.lines);
+  EXPECT_EQ(Replayed(f, w.sink.lines), actions) << testing::PrintToString(w.sink.lines);
 }
 
 }  // namespace
