@@ -1,0 +1,151 @@
+#include "library/preferences.h"
+
+#include <array>
+#include <utility>
+
+namespace drovana {
+
+namespace {
+
+constexpr std::array<std::pair<Trigger, std::string_view>, 8> kTriggers = {{
+    {Trigger::kNone, "none"},
+    {Trigger::kRight, "right"},
+    {Trigger::kMiddle, "middle"},
+    {Trigger::kX1, "x1"},
+    {Trigger::kX2, "x2"},
+    {Trigger::kCtrl, "ctrl"},
+    {Trigger::kShift, "shift"},
+    {Trigger::kAlt, "alt"},
+}};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+}  // namespace
+
+std::string_view TriggerName(Trigger trigger) {
+  for (const auto& [value, name] : kTriggers) {
+    if (value == trigger) return name;
+  }
+  return "none";
+}
+
+std::optional<Trigger> ParseTrigger(std::string_view text) {
+  const std::string lower = Lower(Trim(text));
+  for (const auto& [value, name] : kTriggers) {
+    if (name == lower) return value;
+  }
+  return std::nullopt;
+}
+
+bool IsMouseButton(Trigger trigger) {
+  return trigger == Trigger::kRight || trigger == Trigger::kMiddle || trigger == Trigger::kX1 ||
+         trigger == Trigger::kX2;
+}
+
+std::string PreferenceValue(const Preferences& preferences, std::string_view key) {
+  const std::string lower = Lower(Trim(key));
+  if (lower == kTriggerKey) return std::string(TriggerName(preferences.trigger));
+  if (lower == kSteadyKey) return preferences.steady ? "on" : "off";
+  return {};
+}
+
+bool ApplyPreference(Preferences& preferences, std::string_view key, std::string_view value) {
+  const std::string lower = Lower(Trim(key));
+  const Preferences defaults;
+  if (lower == kTriggerKey) {
+    preferences.trigger = ParseTrigger(value).value_or(defaults.trigger);
+    return true;
+  }
+  if (lower == kSteadyKey) {
+    const std::string word = Lower(Trim(value));
+    preferences.steady = word == "on" ? true : word == "off" ? false : defaults.steady;
+    return true;
+  }
+  return false;
+}
+
+PreferencesText::Line PreferencesText::Parse(std::string text) {
+  Line line{std::move(text), {}, {}};
+  const std::string_view trimmed = Trim(line.text);
+  if (trimmed.empty() || trimmed.front() == '#' || trimmed.front() == ';') return line;
+  const std::size_t equals = trimmed.find('=');
+  if (equals == std::string_view::npos) return line;
+  line.key = Lower(Trim(trimmed.substr(0, equals)));
+  line.value = std::string(Trim(trimmed.substr(equals + 1)));
+  return line;
+}
+
+PreferencesText::PreferencesText(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find('\n');
+    std::string_view text = bytes.substr(0, end);
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    lines_.push_back(Parse(std::string(text)));
+    if (end == std::string_view::npos) break;
+    bytes.remove_prefix(end + 1);
+  }
+}
+
+Preferences PreferencesText::Values() const {
+  Preferences preferences;
+  for (const Line& line : lines_) {
+    if (!line.key.empty()) ApplyPreference(preferences, line.key, line.value);
+  }
+  return preferences;
+}
+
+void PreferencesText::Set(std::string_view key, std::string_view value) {
+  const std::string lower = Lower(Trim(key));
+  for (auto line = lines_.rbegin(); line != lines_.rend(); ++line) {
+    if (line->key != lower) continue;
+    // The key as the user wrote it, with the new value.
+    const std::string_view written = Trim(std::string_view(line->text).substr(0, line->text.find('=')));
+    *line = Parse(std::string(written) + "=" + std::string(value));
+    return;
+  }
+  lines_.push_back(Parse(lower + "=" + std::string(value)));
+}
+
+std::string PreferencesText::Bytes() const {
+  std::string bytes;
+  for (const Line& line : lines_) bytes += line.text + "\r\n";
+  return bytes;
+}
+
+void PreferencesStore::Load(FileStore& files) {
+  const ReadResult read = files.Read(kPreferencesFile);
+  *this = {};
+  if (read.status == ReadResult::Status::kFailed) {
+    unreadable = read.reason;
+    return;
+  }
+  text = PreferencesText(read.bytes);
+  values = text.Values();
+}
+
+bool PreferencesStore::Set(std::string_view key, std::string_view value) {
+  if (!ApplyPreference(values, key, value)) return false;
+  text.Set(key, value);
+  return true;
+}
+
+std::string PreferencesStore::Save(FileStore& files) const {
+  if (!unreadable.empty()) return unreadable;
+  return files.Write(kPreferencesFile, text.Bytes());
+}
+
+}  // namespace drovana
