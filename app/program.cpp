@@ -6,15 +6,26 @@ namespace drovana {
 
 Program::Program(ProgramPorts ports)
     : dispatcher(library, {ports.menus, ports.processes, ports.poster, ports.foreground, ports.enable, ports.messages}),
-      recognizer(library, settings, {ports.timer, ports.trace, ports.display, dispatcher}),
+      deferred(dispatcher),
+      recognizer(library, settings, {ports.timer, ports.trace, ports.display, deferred}),
       externals(library, ports.sharedView, ports.tree),
-      router(recognizer, ports.trace, ports.panel, externals),
+      router(recognizer, deferred, preferences.values, {ports.trace, ports.panel, externals, ports.passed}),
       ports_(ports),
       patternFiles_(ports.files) {}
 
 void Program::LoadAtStartup() {
   LoadSettingsAtStartup();
   LoadPatterns();
+  LoadPreferences();
+}
+
+void Program::LoadPreferences() { preferences.Load(ports_.files); }
+
+bool Program::SetPreference(std::string_view key, std::string_view value) {
+  const Trigger before = preferences.values.trigger;
+  if (!preferences.Set(key, value)) return false;
+  if (preferences.values.trigger != before) router.ReleaseTrigger();
+  return true;
 }
 
 void Program::LoadSettingsAtStartup() {

@@ -3,6 +3,7 @@
 // the tests each hold one Program and hand it the ports it talks through.
 #pragma once
 
+#include "actions/deferred_dispatch.h"
 #include "actions/dispatch.h"
 #include "actions/external.h"
 #include "actions/ports.h"
@@ -11,6 +12,7 @@
 #include "library/file_store.h"
 #include "library/library.h"
 #include "library/pattern_files.h"
+#include "library/preferences.h"
 #include "library/settings.h"
 #include "recognition/recognizer.h"
 
@@ -30,6 +32,7 @@ struct ProgramPorts {
   EnableSwitch& enable;
   PatternTree& tree;
   SharedView& sharedView;
+  PassedOn& passed;
 };
 
 class Program {
@@ -39,10 +42,17 @@ class Program {
   Program& operator=(const Program&) = delete;
 
   // The files' part of start-up: the settings (with the defaults for what
-  // they leave at zero, and the timer set to the time-out), then the library.
+  // they leave at zero, and the timer set to the time-out), the library,
+  // then the preferences.
   void LoadAtStartup();
   void LoadSettingsAtStartup();
   void LoadPatterns();
+  void LoadPreferences();
+
+  // One preference takes a value, in force at once; false for a key this
+  // program does not know. A trigger held is forgotten when the trigger
+  // changes.
+  bool SetPreference(std::string_view key, std::string_view value);
 
   // The files' part of an accepted shutdown: the library, then the
   // settings. A pattern file that cannot be written is reported; the
@@ -52,8 +62,10 @@ class Program {
   Library library;
   Settings settings;
   DisplayPlacement displayPlacement;
+  PreferencesStore preferences;
   // Each refers to the members above it.
   Dispatcher dispatcher;
+  DeferredDispatch deferred;
   Recognizer recognizer;
   ExternalInterface externals;
   MessageRouter router;

@@ -20,7 +20,8 @@ class NullPorts : public GestureTimer,
                   public ForegroundPort,
                   public EnableSwitch,
                   public PatternTree,
-                  public SharedView {
+                  public SharedView,
+                  public PassedOn {
  public:
   // The program's ports: this object for all but its files and its trace.
   ProgramPorts Ports(FileStore& files, DebugTrace& trace) {
@@ -36,7 +37,8 @@ class NullPorts : public GestureTimer,
             .foreground = *this,
             .enable = *this,
             .tree = *this,
-            .sharedView = *this};
+            .sharedView = *this,
+            .passed = *this};
   }
   ProgramPorts Ports(FileStore& files) { return Ports(files, *this); }
 
@@ -63,6 +65,7 @@ class NullPorts : public GestureTimer,
   void FillPatternTree() override {}
   void ExternalRecordRemoved(std::int32_t, std::int32_t, std::int32_t) override {}
   std::span<const std::uint8_t> Bytes() override { return {}; }
+  void Passed(Kind, Trigger) override {}
 };
 
 }  // namespace drovana

@@ -32,7 +32,8 @@ struct Session::Ports : GestureTimer,
                         ForegroundPort,
                         EnableSwitch,
                         PatternTree,
-                        SharedView {
+                        SharedView,
+                        PassedOn {
   Ports(std::ostream& stream, FileStore& store, Options replayOptions)
       : out(stream), files(store), options(replayOptions) {}
 
@@ -162,6 +163,10 @@ struct Session::Ports : GestureTimer,
   void FillPatternTree() override { out.Line("tree"); }
   void ExternalRecordRemoved(std::int32_t, std::int32_t, std::int32_t) override { out.Line("tree"); }
 
+  void Passed(Kind kind, Trigger button) override {
+    out.Line(std::string(kind == Kind::kClick ? "pass click " : "pass press ") + std::string(TriggerName(button)));
+  }
+
   std::vector<std::uint8_t> shared = std::vector<std::uint8_t>(kSharedMemorySize);
   std::span<const std::uint8_t> Bytes() override { return shared; }
 };
@@ -180,7 +185,8 @@ Session::Session(FileStore& files, std::ostream& out, Options options)
                 .foreground = *ports_,
                 .enable = *ports_,
                 .tree = *ports_,
-                .sharedView = *ports_}) {
+                .sharedView = *ports_,
+                .passed = *ports_}) {
   program_.dispatcher.mainWindow = 1;  // a window to own the menus
   ports_->whileOpen = [this] { return RunWhileOpen(); };
   program_.LoadAtStartup();

@@ -9,7 +9,7 @@ namespace drovana {
 namespace {
 
 ProgramPorts ProgramPortsOf(const MainWindowPorts& ports, GestureTimer& timer, MenuPort& menus, MessageBoxes& messages,
-                            ProcessStarter& processes, PatternTree& tree, EnableSwitch& enable) {
+                            ProcessStarter& processes, PatternTree& tree, EnableSwitch& enable, PassedOn& passed) {
   return {.timer = timer,
           .trace = ports.trace,
           .display = ports.direction,
@@ -22,7 +22,8 @@ ProgramPorts ProgramPortsOf(const MainWindowPorts& ports, GestureTimer& timer, M
           .foreground = ports.foreground,
           .enable = enable,
           .tree = tree,
-          .sharedView = ports.sharedView};
+          .sharedView = ports.sharedView,
+          .passed = passed};
 }
 
 bool IsInput(std::uint32_t message) { return message >= MSG_MOUSE_MOVE && message <= MSG_EXTERNAL; }
@@ -40,7 +41,7 @@ MainWindow::MainWindow(MainWindowPorts ports, TraceRecorder* recorder)
       timeout_(ports.timer),
       program_(ProgramPortsOf(ports, timeout_, recordingMenus_ ? *recordingMenus_ : ports.menus,
                               recordingMessages_ ? *recordingMessages_ : ports.messages,
-                              recordingProcesses_ ? *recordingProcesses_ : ports.processes, *this, *this)) {
+                              recordingProcesses_ ? *recordingProcesses_ : ports.processes, *this, *this, *this)) {
   // The window owns every menu and is what a gesture brings to the front.
   program_.dispatcher.mainWindow = ports.window.Handle();
 }

@@ -71,7 +71,7 @@ inline constexpr const char* kSharedMemoryFailure = "Unable to intialise shared 
 inline constexpr const char* kHookFailure = "Unable to intialise drovana library!";
 inline constexpr const char* kCallbackFailure = "Unable to initialise callback!";
 
-class MainWindow : public PatternTree, public EnableSwitch, public MainWindowMessages {
+class MainWindow : public PatternTree, public EnableSwitch, public MainWindowMessages, public PassedOn {
  public:
   // With a recorder, every input handled is written to its trace.
   explicit MainWindow(MainWindowPorts ports, TraceRecorder* recorder = nullptr);
@@ -112,6 +112,9 @@ class MainWindow : public PatternTree, public EnableSwitch, public MainWindowMes
   // user's click on the options window's check box.
   void SetEnabled(bool enabled) override;
   void checkEnabled_Click(bool checked);
+
+  // The low-level hook's thread has passed the press or click on already.
+  void Passed(Kind, Trigger) override {}
 
   Program& program() { return program_; }
   GestureTimeout& timeout() { return timeout_; }

@@ -7,9 +7,9 @@ namespace drovana {
 
 std::string FormatCoordinates(std::int32_t x, std::int32_t y) { return std::to_string(x) + ", " + std::to_string(y); }
 
-MessageRouter::MessageRouter(Recognizer& recognizer, DebugTrace& trace, InputPanel& panel,
-                             ExternalRequestHandler& requests)
-    : recognizer_(recognizer), trace_(trace), panel_(panel), requests_(requests) {}
+MessageRouter::MessageRouter(Recognizer& recognizer, DeferredDispatch& dispatch, const Preferences& preferences,
+                             RouterPorts ports)
+    : recognizer_(recognizer), dispatch_(dispatch), preferences_(preferences), ports_(ports) {}
 
 namespace {
 
@@ -26,7 +26,7 @@ std::int32_t SaturatingDifference(std::int32_t a, std::int32_t b) {
 void MessageRouter::MainWindowProc(std::uint32_t message, std::int32_t wParam, std::int32_t lParam) {
   switch (message) {
     case MSG_MOUSE_MOVE: {
-      panel_.ShowCoordinates(wParam, lParam);
+      ports_.panel.ShowCoordinates(wParam, lParam);
       const std::int32_t dx = SaturatingDifference(wParam, lastX_);
       const std::int32_t dy = SaturatingDifference(lParam, lastY_);
       // Stored before the move is processed: a gesture it completes may
@@ -35,34 +35,50 @@ void MessageRouter::MainWindowProc(std::uint32_t message, std::int32_t wParam, s
       // nothing is written back over them afterwards.
       lastX_ = wParam;
       lastY_ = lParam;
-      if (dx != 0 || dy != 0) ProcessMove(dx, dy);
+      if (dx != 0 || dy != 0) Moved(dx, dy, wParam, lParam);
       break;
     }
     case MSG_LEFT_DOWN:
-      panel_.ShowButton(MouseButton::kLeft, true);
+      ports_.panel.ShowButton(MouseButton::kLeft, true);
       break;
     case MSG_LEFT_UP:
-      panel_.ShowButton(MouseButton::kLeft, false);
+      ports_.panel.ShowButton(MouseButton::kLeft, false);
       break;
     case MSG_MIDDLE_DOWN:
-      panel_.ShowButton(MouseButton::kMiddle, true);
+      ports_.panel.ShowButton(MouseButton::kMiddle, true);
+      Button(Trigger::kMiddle, true);
       break;
     case MSG_MIDDLE_UP:
-      panel_.ShowButton(MouseButton::kMiddle, false);
+      ports_.panel.ShowButton(MouseButton::kMiddle, false);
+      Button(Trigger::kMiddle, false);
       break;
     case MSG_RIGHT_DOWN:
-      panel_.ShowButton(MouseButton::kRight, true);
+      ports_.panel.ShowButton(MouseButton::kRight, true);
+      Button(Trigger::kRight, true);
       break;
     case MSG_RIGHT_UP:
-      panel_.ShowButton(MouseButton::kRight, false);
+      ports_.panel.ShowButton(MouseButton::kRight, false);
+      Button(Trigger::kRight, false);
+      break;
+    case MSG_X1_DOWN:
+    case MSG_X1_UP:
+      Button(Trigger::kX1, message == MSG_X1_DOWN);
+      break;
+    case MSG_X2_DOWN:
+    case MSG_X2_UP:
+      Button(Trigger::kX2, message == MSG_X2_DOWN);
+      break;
+    case MSG_KEY_DOWN:
+    case MSG_KEY_UP:
+      if (wParam >= 0 && wParam <= 2) Key(static_cast<TriggerKey>(wParam), message == MSG_KEY_DOWN);
       break;
     case MSG_EXTERNAL:
       if (wParam == 0) {
-        requests_.RegisterApplication(lParam);
+        ports_.requests.RegisterApplication(lParam);
       } else if (wParam == 1) {
-        requests_.RegisterExternalPattern(lParam);
+        ports_.requests.RegisterExternalPattern(lParam);
       } else if (wParam == 2) {
-        requests_.UnregisterExternalPattern(lParam);
+        ports_.requests.UnregisterExternalPattern(lParam);
       }
       break;
     default:
@@ -71,10 +87,114 @@ void MessageRouter::MainWindowProc(std::uint32_t message, std::int32_t wParam, s
 }
 
 void MessageRouter::ProcessMove(std::int32_t dx, std::int32_t dy) {
-  trace_.Clear();
-  trace_.Add(TraceLine::Delta(dx, dy));
-  trace_.Add(TraceLine::Testing());
+  ports_.trace.Clear();
+  ports_.trace.Add(TraceLine::Delta(dx, dy));
+  ports_.trace.Add(TraceLine::Testing());
   recognizer_.QuantiseMove(dx, dy);
+}
+
+void MessageRouter::Ignore(std::int32_t dx, std::int32_t dy, TraceLine::Reason reason) {
+  ports_.trace.Clear();
+  ports_.trace.Add(TraceLine::Delta(dx, dy));
+  ports_.trace.Add(TraceLine::Ignored(reason, static_cast<std::uint8_t>(preferences_.trigger)));
+}
+
+void MessageRouter::Moved(std::int32_t dx, std::int32_t dy, std::int32_t x, std::int32_t y) {
+  const Trigger trigger = preferences_.trigger;
+  if (trigger != Trigger::kNone) {
+    if (held_ != trigger) return Ignore(dx, dy, TraceLine::Reason::kTriggerUp);
+    if (IsMouseButton(trigger)) {
+      Decided(press_.Move(x, y, now_));
+      if (dragging_) return Ignore(dx, dy, TraceLine::Reason::kDrag);
+    }
+  }
+  ProcessMove(dx, dy);
+}
+
+void MessageRouter::Button(Trigger button, bool down) {
+  if (button != preferences_.trigger) return;
+  if (!down) {
+    if (held_ == button) Release();
+    return;
+  }
+  // A second press without a release between (a release the source lost)
+  // starts the gesture anew.
+  held_ = button;
+  press_.Press(lastX_, lastY_, now_);
+  Press();
+}
+
+void MessageRouter::Key(TriggerKey key, bool down) {
+  static constexpr Trigger kKeys[] = {Trigger::kCtrl, Trigger::kShift, Trigger::kAlt};
+  const Trigger trigger = kKeys[static_cast<int>(key)];
+  if (trigger != preferences_.trigger) return;
+  if (!down) {
+    if (held_ == trigger) Release();
+    return;
+  }
+  // A key held down repeats its press: the gesture goes on.
+  if (held_ == trigger) return;
+  held_ = trigger;
+  Press();
+}
+
+void MessageRouter::Press() {
+  dragging_ = false;
+  recognizer_.BeginGesture();
+  recognizer_.HoldGesture(true);
+  if (IsMouseButton(*held_)) dispatch_.Defer();
+}
+
+void MessageRouter::Release() {
+  const Trigger button = *held_;
+  held_.reset();
+  recognizer_.HoldGesture(false);
+  if (!IsMouseButton(button)) {
+    recognizer_.theTimer_Timer();
+    return;
+  }
+  const bool dragging = dragging_;
+  const TriggerPress::Verdict verdict = press_.Release(now_);
+  if (dragging) return;  // ended when it became a drag
+  recognizer_.theTimer_Timer();
+  switch (verdict) {
+    case TriggerPress::Verdict::kGesture:
+      dispatch_.RunDeferred();
+      break;
+    case TriggerPress::Verdict::kClick:
+      dispatch_.DropDeferred();
+      ports_.passed.Passed(PassedOn::Kind::kClick, button);
+      break;
+    default:
+      // The hold time passed unnoticed before the release: the press went
+      // on as a drag then.
+      dispatch_.DropDeferred();
+      ports_.passed.Passed(PassedOn::Kind::kPress, button);
+      break;
+  }
+}
+
+void MessageRouter::Decided(TriggerPress::Verdict verdict) {
+  if (verdict != TriggerPress::Verdict::kDrag || dragging_) return;
+  // The press is passed on: what follows is the user's drag, not a
+  // gesture, and nothing drawn so far runs.
+  dragging_ = true;
+  recognizer_.theTimer_Timer();
+  dispatch_.DropDeferred();
+  ports_.passed.Passed(PassedOn::Kind::kPress, *held_);
+}
+
+void MessageRouter::Tick(std::int64_t now) {
+  now_ = now;
+  if (held_ && IsMouseButton(*held_)) Decided(press_.Tick(now));
+}
+
+void MessageRouter::ReleaseTrigger() {
+  if (!held_) return;
+  held_.reset();
+  dragging_ = false;
+  recognizer_.HoldGesture(false);
+  dispatch_.DropDeferred();
 }
 
 }  // namespace drovana

@@ -4,8 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "actions/deferred_dispatch.h"
+#include "input/trigger_press.h"
+#include "library/preferences.h"
 #include "recognition/ports.h"
 #include "recognition/recognizer.h"
 
@@ -24,7 +28,30 @@ enum : std::uint32_t {
   MSG_EXTERNAL = 0x40A,
 };
 
+// Input that the hook library does not post: the fourth and fifth mouse
+// buttons (from the low-level hook a mouse-button trigger installs) and the
+// trigger keys (which the program watches itself). Keys: wParam 0 Ctrl,
+// 1 Shift, 2 Alt.
+enum : std::uint32_t {
+  MSG_X1_DOWN = 0x8101,
+  MSG_X1_UP = 0x8102,
+  MSG_X2_DOWN = 0x8103,
+  MSG_X2_UP = 0x8104,
+  MSG_KEY_DOWN = 0x8105,
+  MSG_KEY_UP = 0x8106,
+};
+
 enum class MouseButton { kLeft, kMiddle, kRight };
+enum class TriggerKey : std::int32_t { kCtrl = 0, kShift = 1, kAlt = 2 };
+
+// What a mouse-button trigger passed on to the window under the pointer:
+// the low-level hook's thread does it; the replay prints it.
+class PassedOn {
+ public:
+  enum class Kind { kClick, kPress };
+  virtual ~PassedOn() = default;
+  virtual void Passed(Kind kind, Trigger button) = 0;
+};
 
 // The live input on the options window: the pointer's position and the
 // three button indicators (green while down, red once up).
@@ -54,9 +81,17 @@ class MainWindowMessages {
   virtual void MainWindowProc(std::uint32_t message, std::int32_t wParam, std::int32_t lParam) = 0;
 };
 
+struct RouterPorts {
+  DebugTrace& trace;
+  InputPanel& panel;
+  ExternalRequestHandler& requests;
+  PassedOn& passed;
+};
+
 class MessageRouter : public MainWindowMessages {
  public:
-  MessageRouter(Recognizer& recognizer, DebugTrace& trace, InputPanel& panel, ExternalRequestHandler& requests);
+  // Reads the preferences at every event, so a change applies at once.
+  MessageRouter(Recognizer& recognizer, DeferredDispatch& dispatch, const Preferences& preferences, RouterPorts ports);
 
   // Acts on one message of the main window. The caller passes every
   // message on to the window's previous procedure afterwards, acted on or
@@ -67,14 +102,40 @@ class MessageRouter : public MainWindowMessages {
   // the quantiser adds a line per direction.
   void ProcessMove(std::int32_t dx, std::int32_t dy);
 
+  // The time of the event being handled, in milliseconds: a trigger's
+  // press decides by it.
+  void SetTime(std::int64_t now) { now_ = now; }
+  // Time passes without input: a trigger held still may become a drag.
+  void Tick(std::int64_t now);
+  // Forgets a trigger held: recognition was switched off, or the trigger
+  // changed.
+  void ReleaseTrigger();
+
  private:
+  // A non-zero movement to (x, y), on its way to recognition through the
+  // trigger's gate.
+  void Moved(std::int32_t dx, std::int32_t dy, std::int32_t x, std::int32_t y);
+  void Button(Trigger button, bool down);
+  void Key(TriggerKey key, bool down);
+  void Press();
+  void Release();
+  // Acts on a press's verdict once it turns to a drag.
+  void Decided(TriggerPress::Verdict verdict);
+  // The trace of a move that goes no further, and why.
+  void Ignore(std::int32_t dx, std::int32_t dy, TraceLine::Reason reason);
+
   Recognizer& recognizer_;
-  DebugTrace& trace_;
-  InputPanel& panel_;
-  ExternalRequestHandler& requests_;
+  DeferredDispatch& dispatch_;
+  const Preferences& preferences_;
+  RouterPorts ports_;
   // The previous move's position. The first move is measured from (0, 0).
   std::int32_t lastX_ = 0;
   std::int32_t lastY_ = 0;
+  std::int64_t now_ = 0;
+  // The trigger that is held, if any: the gesture runs while it is.
+  std::optional<Trigger> held_;
+  TriggerPress press_;
+  bool dragging_ = false;  // the held press was passed on
 };
 
 }  // namespace drovana

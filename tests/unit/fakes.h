@@ -295,6 +295,18 @@ class FakeTree : public PatternTree {
   EventLog& log_;
 };
 
+class FakePassed : public PassedOn {
+ public:
+  explicit FakePassed(EventLog& log) : log_(log) {}
+  void Passed(Kind kind, Trigger button) override {
+    log_.events.push_back(std::string(kind == Kind::kClick ? "pass click " : "pass press ") +
+                          std::string(TriggerName(button)));
+  }
+
+ private:
+  EventLog& log_;
+};
+
 class FakeSharedView : public SharedView {
  public:
   std::span<const std::uint8_t> Bytes() override { return bytes; }
@@ -328,6 +340,7 @@ struct ProgramFixture {
   FakeEnable enable{log};
   FakeTree tree{log};
   FakeSharedView sharedView;
+  FakePassed passed{log};
   TempDir dir;
   DirectoryStore files{dir.path()};
   Program program{{.timer = timer,
@@ -342,7 +355,8 @@ struct ProgramFixture {
                    .foreground = foreground,
                    .enable = enable,
                    .tree = tree,
-                   .sharedView = sharedView}};
+                   .sharedView = sharedView,
+                   .passed = passed}};
 };
 
 inline ActionList Codes(std::string_view text) {

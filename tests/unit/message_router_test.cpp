@@ -18,7 +18,10 @@ struct MessageRouterTest : ::testing::Test {
   test::RecognizerFixture fixture;
   test::FakePanel panel{fixture.log};
   test::FakeRequests requests{fixture.log};
-  MessageRouter router{fixture.recognizer, fixture.trace, panel, requests};
+  test::FakePassed passed{fixture.log};
+  Preferences preferences;
+  DeferredDispatch deferred{fixture.dispatch};
+  MessageRouter router{fixture.recognizer, deferred, preferences, {fixture.trace, panel, requests, passed}};
 
   std::vector<std::string> Send(std::uint32_t message, std::int32_t wParam, std::int32_t lParam) {
     router.MainWindowProc(message, wParam, lParam);
