@@ -339,18 +339,31 @@ std::optional<TraceError> Session::RunLine(std::string_view line, int number) {
     lastX_ = static_cast<std::int32_t>(*x);
     lastY_ = static_cast<std::int32_t>(*y);
     // With the hook removed no mouse event reaches the program.
-    if (ports.hooked) router.MainWindowProc(MSG_MOUSE_MOVE, lastX_, lastY_);
+    if (ports.hooked) Handle(MSG_MOUSE_MOVE, lastX_, lastY_);
     return std::nullopt;
   }
   if (verb == "down" || verb == "up") {
     const auto words = Words(line, 2);
     const bool down = verb == "down";
-    std::uint32_t message = 0;
-    if (words.size() == 2 && words[1] == "left") message = down ? MSG_LEFT_DOWN : MSG_LEFT_UP;
-    if (words.size() == 2 && words[1] == "middle") message = down ? MSG_MIDDLE_DOWN : MSG_MIDDLE_UP;
-    if (words.size() == 2 && words[1] == "right") message = down ? MSG_RIGHT_DOWN : MSG_RIGHT_UP;
-    if (message == 0) return fail("expected \"" + std::string(verb) + " left|middle|right\"");
-    if (ports.hooked) router.MainWindowProc(message, lastX_, lastY_);
+    struct Input {
+      std::string_view name;
+      std::uint32_t down;
+      std::uint32_t up;
+      std::int32_t wParam;  // a key's number; a button's is its position
+    };
+    static constexpr Input kInputs[] = {
+        {"left", MSG_LEFT_DOWN, MSG_LEFT_UP, -1},    {"middle", MSG_MIDDLE_DOWN, MSG_MIDDLE_UP, -1},
+        {"right", MSG_RIGHT_DOWN, MSG_RIGHT_UP, -1}, {"x1", MSG_X1_DOWN, MSG_X1_UP, -1},
+        {"x2", MSG_X2_DOWN, MSG_X2_UP, -1},          {"ctrl", MSG_KEY_DOWN, MSG_KEY_UP, 0},
+        {"shift", MSG_KEY_DOWN, MSG_KEY_UP, 1},      {"alt", MSG_KEY_DOWN, MSG_KEY_UP, 2},
+    };
+    const Input* input = nullptr;
+    for (const Input& candidate : kInputs) {
+      if (words.size() == 2 && words[1] == candidate.name) input = &candidate;
+    }
+    if (input == nullptr) return fail("expected \"" + std::string(verb) + " left|middle|right|x1|x2|ctrl|shift|alt\"");
+    const std::uint32_t message = down ? input->down : input->up;
+    if (ports.hooked) Handle(message, input->wParam < 0 ? lastX_ : input->wParam, input->wParam < 0 ? lastY_ : 0);
     return std::nullopt;
   }
   if (verb == "wait") {
@@ -359,6 +372,7 @@ std::optional<TraceError> Session::RunLine(std::string_view line, int number) {
     if (!ms) return fail("expected \"wait MS\" with MS from 0");
     ports.now += *ms;
     if (ports.Due()) program_.recognizer.theTimer_Timer();
+    router.Tick(ports.now);
     return std::nullopt;
   }
   if (verb == "choose") {
@@ -384,6 +398,15 @@ std::optional<TraceError> Session::RunLine(std::string_view line, int number) {
     if (!valid) return fail(verb == "during" ? "expected \"during\"" : "expected \"end\" or \"end N\"");
     return std::nullopt;
   }
+  if (verb == "prefer") {
+    const auto words = Words(line, 2);
+    const std::size_t equals = words.size() == 2 ? words[1].find('=') : std::string_view::npos;
+    if (equals == std::string_view::npos ||
+        !program_.SetPreference(words[1].substr(0, equals), words[1].substr(equals + 1))) {
+      return fail("expected \"prefer KEY=VALUE\" with a key of preferences.ini");
+    }
+    return std::nullopt;
+  }
   if (verb == "enable") {
     const auto words = Words(line, 2);
     if (words.size() != 2 || (words[1] != "on" && words[1] != "off")) return fail("expected \"enable on|off\"");
@@ -397,7 +420,7 @@ std::optional<TraceError> Session::RunLine(std::string_view line, int number) {
     std::fill(ports.shared.begin(), ports.shared.end(), 0);
     PutWord(ports.shared, 0, *window);
     PutText(ports.shared, 4, words[2]);
-    router.MainWindowProc(MSG_EXTERNAL, 0, 0);
+    Handle(MSG_EXTERNAL, 0, 0);
     return std::nullopt;
   }
   if (verb == "command" || verb == "uncommand") {
@@ -420,7 +443,7 @@ std::optional<TraceError> Session::RunLine(std::string_view line, int number) {
     PutWord(ports.shared, 204, *wParam);
     PutWord(ports.shared, 208, *lParam);
     PutWord(ports.shared, 212, *message);
-    router.MainWindowProc(MSG_EXTERNAL, add ? 1 : 2, 0);
+    Handle(MSG_EXTERNAL, add ? 1 : 2, 0);
     return std::nullopt;
   }
   if (verb == "request") {
@@ -441,10 +464,15 @@ std::optional<TraceError> Session::RunLine(std::string_view line, int number) {
     for (std::size_t i = 0; i < hex.size() / 2; ++i) {
       ports.shared[i] = static_cast<std::uint8_t>(digit(hex[2 * i]) * 16 + digit(hex[2 * i + 1]));
     }
-    router.MainWindowProc(MSG_EXTERNAL, static_cast<std::int32_t>(*wParam), 0);
+    Handle(MSG_EXTERNAL, static_cast<std::int32_t>(*wParam), 0);
     return std::nullopt;
   }
   return fail("unknown line \"" + std::string(verb) + "\"");
+}
+
+void Session::Handle(std::uint32_t message, std::int32_t wParam, std::int32_t lParam) {
+  program_.router.SetTime(ports_->now);
+  program_.router.MainWindowProc(message, wParam, lParam);
 }
 
 void Session::Save() { program_.SaveAtShutdown(); }

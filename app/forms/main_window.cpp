@@ -57,6 +57,7 @@ void MainWindow::MainWindowProc(std::uint32_t message, std::int32_t wParam, std:
   // time-out that fell due before this event runs before it.
   if (timeout_.Due(now)) RunTimeout(now);
   timeout_.SetTime(now);
+  program_.router.SetTime(now);
   if (recorder_ == nullptr) {
     program_.router.MainWindowProc(message, wParam, lParam);
     return;
@@ -78,6 +79,7 @@ void MainWindow::MainWindowProc(std::uint32_t message, std::int32_t wParam, std:
 void MainWindow::theTimer_Timer() {
   const std::int64_t now = ports_.clock.NowMilliseconds();
   if (timeout_.Tick(now)) RunTimeout(now);
+  program_.router.Tick(now);
 }
 
 void MainWindow::RunTimeout(std::int64_t now) {
@@ -92,7 +94,17 @@ void MainWindow::SetEnabled(bool enabled) {
     ports_.hook.HookMe();
   } else {
     Unhook();
+    // No release comes while the hook is off.
+    program_.router.ReleaseTrigger();
   }
+}
+
+std::string MainWindow::SetPreference(std::string_view key, std::string_view value) {
+  if (!program_.SetPreference(key, value)) return {};
+  if (recorder_ != nullptr) recorder_->Preferred(ports_.clock.NowMilliseconds(), key, value);
+  std::string error = program_.preferences.Save(ports_.files);
+  if (!error.empty()) error = "Cannot save " + ports_.files.PathOf(kPreferencesFile) + ": " + error;
+  return error;
 }
 
 void MainWindow::Unhook() {
@@ -389,6 +401,7 @@ bool MainWindow::Form_Load() {
     ports_.display.Place(program_.displayPlacement);
     ports_.display.MakeTopmost();
     program_.LoadPatterns();
+    program_.LoadPreferences();
     // The direction table was filled when the recognizer was made.
     ports_.window.ShowView(kInternalView);
     cmbIntExt_Click(kInternalView);

@@ -113,6 +113,10 @@ class MainWindow : public PatternTree, public EnableSwitch, public MainWindowMes
   void SetEnabled(bool enabled) override;
   void checkEnabled_Click(bool checked);
 
+  // A change made in the Preferences window: in force at once, recorded,
+  // and saved. The reason the file could not be saved; empty when it was.
+  std::string SetPreference(std::string_view key, std::string_view value);
+
   // The low-level hook's thread has passed the press or click on already.
   void Passed(Kind, Trigger) override {}
 

@@ -29,6 +29,20 @@ std::string TraceRecorder::EventLine(std::uint32_t message, std::int32_t wParam,
       return "down right";
     case MSG_RIGHT_UP:
       return "up right";
+    case MSG_X1_DOWN:
+      return "down x1";
+    case MSG_X1_UP:
+      return "up x1";
+    case MSG_X2_DOWN:
+      return "down x2";
+    case MSG_X2_UP:
+      return "up x2";
+    case MSG_KEY_DOWN:
+    case MSG_KEY_UP: {
+      static const char* const kKeys[] = {"ctrl", "shift", "alt"};
+      if (wParam < 0 || wParam > 2) return {};
+      return std::string(message == MSG_KEY_DOWN ? "down " : "up ") + kKeys[wParam];
+    }
     case MSG_EXTERNAL: {
       // The longest request is all a handler reads; the replay zeroes the
       // rest, so trailing zero bytes need not be written.
@@ -132,6 +146,13 @@ void TraceRecorder::EndEvent() {
 void TraceRecorder::TimedOut(std::int64_t now) {
   std::vector<std::string> lines;
   Wait(now, lines);
+  Emit(std::move(lines));
+}
+
+void TraceRecorder::Preferred(std::int64_t now, std::string_view key, std::string_view value) {
+  std::vector<std::string> lines;
+  Wait(now, lines);
+  lines.push_back("prefer " + std::string(key) + "=" + std::string(value));
   Emit(std::move(lines));
 }
 

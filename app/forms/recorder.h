@@ -58,6 +58,8 @@ class TraceRecorder {
   void TimedOut(std::int64_t now);
   // The user switched recognition on or off.
   void Enabled(std::int64_t now, bool on);
+  // The user changed a preference.
+  void Preferred(std::int64_t now, std::string_view key, std::string_view value);
 
  private:
   // A menu or message box of an event, and what was handled while it

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <tuple>
 
 #include "replay/replay.h"
 #include "window_fakes.h"
@@ -30,6 +31,10 @@ TEST(RecorderTest, EachInputHasItsTraceLine) {
       {MSG_MIDDLE_UP, "up middle"},
       {MSG_RIGHT_DOWN, "down right"},
       {MSG_RIGHT_UP, "up right"},
+      {MSG_X1_DOWN, "down x1"},
+      {MSG_X1_UP, "up x1"},
+      {MSG_X2_DOWN, "down x2"},
+      {MSG_X2_UP, "up x2"},
       {MSG_EXTERNAL, "request 1 2a00000041"},
       {0x407, ""},
       {0x200, ""},
@@ -38,6 +43,10 @@ TEST(RecorderTest, EachInputHasItsTraceLine) {
     EXPECT_EQ(TraceRecorder::EventLine(message, message == MSG_EXTERNAL ? 1 : -3, 7, shared), line);
   }
   EXPECT_EQ(TraceRecorder::EventLine(MSG_EXTERNAL, 0, 0, std::vector<std::uint8_t>(1000)), "request 0 00");
+  // The keys by their number in wParam.
+  const std::tuple<std::uint32_t, std::int32_t, const char*> keys[] = {
+      {MSG_KEY_DOWN, 0, "down ctrl"}, {MSG_KEY_UP, 1, "up shift"}, {MSG_KEY_DOWN, 2, "down alt"}, {MSG_KEY_UP, 3, ""}};
+  for (const auto& [message, key, line] : keys) EXPECT_EQ(TraceRecorder::EventLine(message, key, 0, shared), line);
 }
 
 TEST(RecorderTest, WaitsMenuAnswersAndEventsInTheOrderTheReplayRunsThem) {
@@ -53,8 +62,10 @@ TEST(RecorderTest, WaitsMenuAnswersAndEventsInTheOrderTheReplayRunsThem) {
   recorder.EndEvent();
   recorder.TimedOut(1230);
   recorder.Enabled(1300, false);
-  EXPECT_THAT(sink.lines, ElementsAre(testing::StartsWith("#"), "move 1 1", "wait 5", "choose 2", "move 2 1", "wait 5",
-                                      "move 3 1", "wait 220", "wait 70", "enable off"));
+  recorder.Preferred(1310, "trigger", "right");
+  EXPECT_THAT(sink.lines,
+              ElementsAre(testing::StartsWith("#"), "move 1 1", "wait 5", "choose 2", "move 2 1", "wait 5", "move 3 1",
+                          "wait 220", "wait 70", "enable off", "wait 10", "prefer trigger=right"));
 }
 
 // Events handled while a menu or box of another event waited go inside it,
@@ -198,6 +209,32 @@ TEST(RecorderTest, MovesMadeWhileAMenuOrBoxWaitsReplayInsideIt) {
   EXPECT_THAT(actions, ElementsAre("menu Mail", "chosen 0", "trace TIMEOUT", "run fails.exe",
                                    "message critical: File not found.", "run left.exe", "trace TIMEOUT"));
   EXPECT_EQ(Replayed(f, w.sink.lines), actions) << testing::PrintToString(w.sink.lines);
+}
+
+// With a trigger: a gesture drawn with the right button held runs at its
+// release, a click runs nothing, and a change of preference made during
+// the session is in the trace too; the replay runs the same.
+TEST(RecorderTest, ATriggersSessionReplaysToTheSameActions) {
+  RecordedWindow w("Tools\r\n 2 \r\n\r\n 1 \r\nNotes\r\n 0 \r\nnotes.exe\r\n 0 \r\n31\r\n");
+  MainWindowFixture& f = w.f;
+  EXPECT_EQ(w.main.SetPreference("trigger", "right"), "");
+  const auto button = [&](std::uint32_t message, std::int64_t after) {
+    f.clock.now += after;
+    w.main.MainWindowProc(message, 0, 0);
+  };
+  w.Move(100, 100, 5);
+  w.Move(300, 100, 10);  // no trigger held: nothing
+  w.Move(300, 300, 10);
+  button(MSG_RIGHT_DOWN, 10);
+  w.Move(500, 300, 10);
+  w.Move(500, 500, 10);
+  button(MSG_RIGHT_UP, 10);  // "Notes" runs now
+  button(MSG_RIGHT_DOWN, 300);
+  button(MSG_RIGHT_UP, 50);  // a click
+  const std::vector<std::string> actions = Actions(f.log.Take());
+  EXPECT_THAT(actions, ElementsAre("trace TIMEOUT", "run notes.exe", "trace TIMEOUT"));
+  EXPECT_EQ(Replayed(f, w.sink.lines), actions) << testing::PrintToString(w.sink.lines);
+  EXPECT_EQ(f.dir.Read("preferences.ini"), "trigger=right\r\n");
 }
 
 }  // namespace
