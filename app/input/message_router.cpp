@@ -108,6 +108,15 @@ void MessageRouter::Moved(std::int32_t dx, std::int32_t dy, std::int32_t x, std:
       if (dragging_) return Ignore(dx, dy, TraceLine::Reason::kDrag);
     }
   }
+  if (preferences_.steady) {
+    // Held back as tremor, a move neither reaches the quantiser nor
+    // restarts the time-out: a trembling hand at rest still ends a gesture.
+    const std::optional<Delta> steady = recognizer_.Steady().Filter(dx, dy);
+    if (!steady) return Ignore(dx, dy, TraceLine::Reason::kSteady);
+    if (steady->dx == 0 && steady->dy == 0) return;
+    dx = steady->dx;
+    dy = steady->dy;
+  }
   ProcessMove(dx, dy);
 }
 
