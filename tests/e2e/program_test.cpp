@@ -220,7 +220,10 @@ TEST_F(ProgramGestures, ARegisteredCommandIsPostedWhenItsGestureIsDrawn) {
       << ReadFile(log);
 
   ASSERT_TRUE(app.ChooseView(kExternalView));
-  EXPECT_THAT(app.Tree(), ElementsAre("Sample", "  Say hello"));
+  // The view changes, then the tree is rebuilt.
+  EXPECT_TRUE(WaitUntil([&] {
+    return app.Tree() == std::vector<std::string>{"Sample", "  Say hello"};
+  })) << testing::PrintToString(app.Tree());
 
   ASSERT_TRUE(DrawGesture({200, 300}, {3, 1}));
   ASSERT_TRUE(WaitUntil([&] { return Lines(ReadFile(log)).size() >= 2; })) << ReadFile(log);
@@ -329,9 +332,12 @@ TEST_F(ProgramTree, BothViewsShowTheirGroupsAndRemoveRebuildsTheKeys) {
   SaveWindowShot(L"readme-main-window.bmp", app.window());
 
   ASSERT_TRUE(app.ChooseView(kExternalView));
-  EXPECT_THAT(app.Tree(), ElementsAre("Play", "  Next", "Stop"));
+  EXPECT_TRUE(WaitUntil([&] {
+    return app.Tree() == std::vector<std::string>{"Play", "  Next", "Stop"};
+  })) << testing::PrintToString(app.Tree());
   EXPECT_EQ(app.SelectedNode(), "Play");
   ASSERT_TRUE(app.ChooseView(kInternalView));
+  ASSERT_TRUE(WaitUntil([&] { return app.Tree().size() == 6; }));
 
   // Remove group 2 of 3: group 3 moves to 2, and its node's key with it,
   // so that a second Remove of the second node removes it.
@@ -383,6 +389,7 @@ TEST_F(ProgramTree, AnUnregistrationMovesTheSelectionWithItsCommand) {
   ClientWindow client;
   ASSERT_TRUE(DrovanaRegisterApplication(DrovanaFindMainWindow(), client.window(), "Player"));
   ASSERT_TRUE(app.ChooseView(kExternalView));
+  ASSERT_TRUE(WaitUntil([&] { return app.Tree() == std::vector<std::string>{"Play", "  c0", "  c1", "  c2"}; }));
   ASSERT_TRUE(app.ClickNode(2));
   ASSERT_EQ(app.SelectedNode(), "c1");
 
