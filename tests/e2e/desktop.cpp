@@ -204,29 +204,25 @@ namespace {
 // those warps come back late and move the cursor to old positions.
 //
 // Wine starts a Unix program given by its Unix path but gives no handle
-// that can be waited for, so a shell runs it and writes what the test waits
-// for into files of its own.
-std::string SyncFolder() {
-  char folder[MAX_PATH] = "/tmp";
-  GetEnvironmentVariableA("DROVANA_E2E_SYNC", folder, MAX_PATH);
-  return folder;
-}
-
-std::string XdotoolProgram() {
+// that can be waited for, so a shell runs xdotool and then writes its exit
+// status into a file of its own: the input is at the X server once that
+// file exists. An input that returned early could land after the next one
+// (a move to where the pointer already is makes no event to wait for).
+bool Xdotool(const std::string& arguments) {
   char program[MAX_PATH] = "/usr/bin/xdotool";
   GetEnvironmentVariableA("DROVANA_E2E_XDOTOOL", program, MAX_PATH);
-  return program;
-}
+  char folder[MAX_PATH] = "/tmp";
+  GetEnvironmentVariableA("DROVANA_E2E_SYNC", folder, MAX_PATH);
+  static unsigned count = 0;
+  const std::string name = "xdotool-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++count);
+  const std::string unixDone = std::string(folder) + "/" + name;
+  // The default prefix maps drive Z: to the Unix root.
+  std::string done = "Z:" + unixDone;
+  std::replace(done.begin(), done.end(), '/', '\\');
 
-// The Windows name of a Unix path: the default prefix maps drive Z: to the
-// Unix root.
-std::string WindowsPath(const std::string& unixPath) {
-  std::string path = "Z:" + unixPath;
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return path;
-}
-
-bool StartShell(std::string commandLine) {
+  const std::string quoted = "'" + unixDone + "'";
+  std::string commandLine = "/bin/sh -c \"'" + std::string(program) + "' " + arguments + "; echo $? >" + quoted +
+                            ".tmp && mv " + quoted + ".tmp " + quoted + "\"";
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
@@ -237,91 +233,7 @@ bool StartShell(std::string commandLine) {
   // No handles to close: for a Unix program Wine fills the record with
   // whatever was on its stack, and closing those values closed handles of
   // this process (once its standard output, silencing the test's report).
-  return true;
-}
 
-// One xdotool for the whole test program's moves, reading them from a
-// pipe: a process started for each move takes seconds on a loaded machine,
-// long enough for a gesture's time-out to pass between two of its strokes. After each command it prints the screen's
-// size (which, unlike the pointer's place, asks after no window that may have gone), and the line that comes out says
-// the command is done: the input is at the X server.
-class XdotoolSession {
- public:
-  static XdotoolSession& Instance() {
-    static XdotoolSession session;
-    return session;
-  }
-
-  bool Run(const std::string& command) {
-    if (pipe_ == INVALID_HANDLE_VALUE) return false;
-    const std::string lines = command + "\ngetdisplaygeometry\n";
-    DWORD written = 0;
-    if (!::WriteFile(pipe_, lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr) ||
-        written != lines.size()) {
-      ADD_FAILURE() << "cannot hand xdotool " << command << ", error " << GetLastError();
-      return false;
-    }
-    ++commands_;
-    if (!WaitUntil([&] { return DoneLines() >= commands_; })) {
-      ADD_FAILURE() << "xdotool did not carry out " << command;
-      return false;
-    }
-    return true;
-  }
-
-  bool started() const { return pipe_ != INVALID_HANDLE_VALUE; }
-
- private:
-  XdotoolSession() {
-    // Named for this program and this moment: a program of an earlier
-    // session may have had the same number, and left its files.
-    const std::string name =
-        SyncFolder() + "/xdotool-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount64());
-    const std::string fifo = "'" + name + ".in'";
-    const std::string out = "'" + name + ".out'";
-    output_ = WindowsPath(name + ".out");
-    // It ends when this program does, whose end closes the pipe; then the
-    // shell removes both files. The output is written a line at a time.
-    if (!StartShell("/bin/sh -c \"mkfifo " + fifo + " && stdbuf -oL '" + XdotoolProgram() + "' - >" + out + " <" +
-                    fifo + "; rm -f " + fifo + " " + out + "\"")) {
-      return;
-    }
-    const std::string in = WindowsPath(name + ".in");
-    // Opening the pipe waits for xdotool to open its end.
-    if (!WaitUntil([&] {
-          pipe_ = CreateFileA(in.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-          return pipe_ != INVALID_HANDLE_VALUE;
-        })) {
-      ADD_FAILURE() << "xdotool's pipe " << in << " did not open, error " << GetLastError();
-    }
-  }
-
-  std::size_t DoneLines() const {
-    std::ifstream out(output_);
-    std::size_t lines = 0;
-    for (std::string line; std::getline(out, line);) ++lines;
-    return lines;
-  }
-
-  HANDLE pipe_ = INVALID_HANDLE_VALUE;
-  std::string output_;
-  std::size_t commands_ = 0;
-};
-
-// For what the pipe cannot take (text with blanks), xdotool runs on its own
-// and a shell writes its exit status into a file, once the input is at the
-// X server. An input that returned early could land after the next one (a
-// move to where the pointer already is makes no event to wait for).
-bool XdotoolAlone(const std::string& arguments) {
-  static unsigned count = 0;
-  const std::string unixDone =
-      SyncFolder() + "/xdotool-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++count);
-  const std::string done = WindowsPath(unixDone);
-  const std::string quoted = "'" + unixDone + "'";
-  if (!StartShell("/bin/sh -c \"'" + XdotoolProgram() + "' " + arguments + "; echo $? >" + quoted + ".tmp && mv " +
-                  quoted + ".tmp " + quoted + "\"")) {
-    return false;
-  }
   std::string status;
   const bool ended = WaitUntil([&] {
     std::ifstream in(done);
@@ -339,21 +251,10 @@ bool XdotoolAlone(const std::string& arguments) {
   return true;
 }
 
-// A move, handed to the one xdotool of this program.
-bool XdotoolMove(const std::string& command) {
-  XdotoolSession& session = XdotoolSession::Instance();
-  return session.started() ? session.Run(command) : XdotoolAlone(command);
-}
-
-// Buttons and keys run an xdotool of their own, as they always have: many
-// tests expect the window under the pointer to have handled one input
-// before the next one comes, which the time that takes gives them.
-bool Xdotool(const std::string& command) { return XdotoolAlone(command); }
-
 }  // namespace
 
 bool MovePointer(POINT point) {
-  if (!XdotoolMove("mousemove " + std::to_string(point.x) + " " + std::to_string(point.y))) return false;
+  if (!Xdotool("mousemove " + std::to_string(point.x) + " " + std::to_string(point.y))) return false;
   // The X server has the pointer there; Wine learns it from the X event.
   if (!WaitUntil([&] {
         POINT cursor = {};
