@@ -48,11 +48,48 @@ MainWindow::MainWindow(MainWindowPorts ports, TraceRecorder* recorder)
 
 // ---- Mouse events, requests and the time-out.
 
+namespace {
+
+bool IsHookLibraryMouse(std::uint32_t message) { return message >= MSG_MOUSE_MOVE && message <= MSG_RIGHT_UP; }
+
+std::optional<TriggerKey> KeyOf(Trigger trigger) {
+  switch (trigger) {
+    case Trigger::kCtrl:
+      return TriggerKey::kCtrl;
+    case Trigger::kShift:
+      return TriggerKey::kShift;
+    case Trigger::kAlt:
+      return TriggerKey::kAlt;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
 void MainWindow::MainWindowProc(std::uint32_t message, std::int32_t wParam, std::int32_t lParam) {
-  if (!IsInput(message)) return;
+  if (message == MSG_LOW_LEVEL) {
+    // Late from a hook that has been stopped since: the hook library's
+    // messages serve again.
+    if (buttonHook_ == Trigger::kNone) return;
+    message = static_cast<std::uint32_t>(wParam);
+    if (!IsHookLibraryMouse(message) && !(message >= MSG_X1_DOWN && message <= MSG_X2_UP)) return;
+    wParam = static_cast<std::int16_t>(lParam & 0xFFFF);
+    lParam = static_cast<std::int16_t>((lParam >> 16) & 0xFFFF);
+  } else if (buttonHook_ != Trigger::kNone && IsHookLibraryMouse(message)) {
+    // The low-level hook tells of the same input, in the order it happened.
+    return;
+  } else if (!IsInput(message)) {
+    return;
+  }
   // One reading of the clock per event: the time-out and the recorder
   // decide by the same time.
   const std::int64_t now = ports_.clock.NowMilliseconds();
+  if (message == MSG_MOUSE_MOVE) PollKeys(now);
+  HandleInput(message, wParam, lParam, now);
+}
+
+void MainWindow::HandleInput(std::uint32_t message, std::int32_t wParam, std::int32_t lParam, std::int64_t now) {
   // The system timer's message comes only when no input is waiting: a
   // time-out that fell due before this event runs before it.
   if (timeout_.Due(now)) RunTimeout(now);
@@ -76,6 +113,45 @@ void MainWindow::MainWindowProc(std::uint32_t message, std::int32_t wParam, std:
   program_.router.MainWindowProc(message, wParam, lParam);
 }
 
+void MainWindow::PollKeys(std::int64_t now) {
+  const std::optional<TriggerKey> key = KeyOf(program_.preferences.values.trigger);
+  if (!key || !ports_.hook.IsInstalled()) return;
+  const bool down = ports_.keys.IsDown(*key);
+  if (down != keyDown_) {
+    keyDown_ = down;
+    altMasked_ = false;
+    ports_.keys.Watch(down);
+    HandleInput(down ? MSG_KEY_DOWN : MSG_KEY_UP, static_cast<std::int32_t>(*key), 0, now);
+  } else if (down && *key == TriggerKey::kAlt && !altMasked_) {
+    // The pointer moves while Alt is held: a gesture, not a press of Alt
+    // for the menu bar.
+    altMasked_ = true;
+    ports_.keys.MaskAlt();
+  }
+}
+
+void MainWindow::theKeyTimer_Timer() { PollKeys(ports_.clock.NowMilliseconds()); }
+
+void MainWindow::ForgetKey() {
+  if (!keyDown_) return;
+  keyDown_ = false;
+  ports_.keys.Watch(false);
+}
+
+void MainWindow::UpdateButtonHook() {
+  const Trigger trigger = program_.preferences.values.trigger;
+  const Trigger wanted = IsMouseButton(trigger) && ports_.hook.IsInstalled() && !ended_ ? trigger : Trigger::kNone;
+  if (wanted == buttonHook_) return;
+  if (buttonHook_ != Trigger::kNone) ports_.buttonHook.Stop();
+  buttonHook_ = Trigger::kNone;
+  if (wanted == Trigger::kNone) return;
+  if (ports_.buttonHook.Start(wanted)) {
+    buttonHook_ = wanted;
+  } else {
+    ports_.messages.Show(kButtonHookFailure, MessageIcon::kExclamation);
+  }
+}
+
 void MainWindow::theTimer_Timer() {
   const std::int64_t now = ports_.clock.NowMilliseconds();
   if (timeout_.Tick(now)) RunTimeout(now);
@@ -96,12 +172,19 @@ void MainWindow::SetEnabled(bool enabled) {
     Unhook();
     // No release comes while the hook is off.
     program_.router.ReleaseTrigger();
+    ForgetKey();
   }
+  UpdateButtonHook();
 }
 
 std::string MainWindow::SetPreference(std::string_view key, std::string_view value) {
+  const Trigger before = program_.preferences.values.trigger;
   if (!program_.SetPreference(key, value)) return {};
   if (recorder_ != nullptr) recorder_->Preferred(ports_.clock.NowMilliseconds(), key, value);
+  if (program_.preferences.values.trigger != before) {
+    ForgetKey();
+    UpdateButtonHook();
+  }
   std::string error = program_.preferences.Save(ports_.files);
   if (!error.empty()) error = "Cannot save " + ports_.files.PathOf(kPreferencesFile) + ": " + error;
   return error;
@@ -422,6 +505,7 @@ bool MainWindow::Form_Load() {
     // Only now can other programs find the window, and their requests
     // reach the library.
     ports_.window.TakeCaption();
+    UpdateButtonHook();
     return true;
   } catch (const std::exception& error) {
     return FailStartup(error.what(), acquired);
@@ -459,6 +543,8 @@ void MainWindow::EndSession() {
 
 void MainWindow::Shutdown() {
   ended_ = true;
+  UpdateButtonHook();
+  ForgetKey();
   timeout_.Stop();
   ports_.tray.RemoveFromTray();
   Unhook();

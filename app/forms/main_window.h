@@ -43,6 +43,9 @@ struct MainWindowPorts {
   SharedMapping& sharedMemory;
   HookSwitch& hook;
   WindowProcedure& procedure;
+  // What a trigger needs.
+  ButtonHook& buttonHook;
+  TriggerKeys& keys;
 };
 
 // The toolbar's buttons by position; 3 and 6 are separators.
@@ -70,6 +73,8 @@ inline constexpr const char* kExitQuestion = "Are you sure you want to exit? (Pr
 inline constexpr const char* kSharedMemoryFailure = "Unable to intialise shared memory!";
 inline constexpr const char* kHookFailure = "Unable to intialise drovana library!";
 inline constexpr const char* kCallbackFailure = "Unable to initialise callback!";
+inline constexpr const char* kButtonHookFailure =
+    "Drovana cannot watch the trigger button: gestures with it are off until the trigger is chosen again.";
 
 class MainWindow : public PatternTree, public EnableSwitch, public MainWindowMessages, public PassedOn {
  public:
@@ -99,6 +104,8 @@ class MainWindow : public PatternTree, public EnableSwitch, public MainWindowMes
 
   // The system timer behind the gesture time-out fired.
   void theTimer_Timer();
+  // The key timer of TriggerKeys::Watch fired.
+  void theKeyTimer_Timer();
 
   // Rebuilds the tree; the node selected before stays selected.
   void FillPatternTree() override;
@@ -148,6 +155,16 @@ class MainWindow : public PatternTree, public EnableSwitch, public MainWindowMes
   void Shutdown();
   void Unhook();
   void RunTimeout(std::int64_t now);
+  // One input event at `now`: the time-out that fell due before it, then
+  // the recorder and the router.
+  void HandleInput(std::uint32_t message, std::int32_t wParam, std::int32_t lParam, std::int64_t now);
+  // A key trigger pressed or released since the last look becomes an event.
+  void PollKeys(std::int64_t now);
+  // Stops watching a key trigger held: it no longer counts.
+  void ForgetKey();
+  // Runs the low-level hook while a mouse-button trigger serves, and only
+  // then.
+  void UpdateButtonHook();
 
   MainWindowPorts ports_;
   TraceRecorder* recorder_;
@@ -161,6 +178,10 @@ class MainWindow : public PatternTree, public EnableSwitch, public MainWindowMes
   bool ended_ = false;
   int modal_ = 0;    // toolbar actions waiting for a modal window
   NodeRef pending_;  // the group or pattern an open editor is adding
+  // The trigger the low-level hook runs for; none when it does not run.
+  Trigger buttonHook_ = Trigger::kNone;
+  bool keyDown_ = false;    // the trigger key, at the last look
+  bool altMasked_ = false;  // this press of Alt was kept from the menu bar
 };
 
 }  // namespace drovana

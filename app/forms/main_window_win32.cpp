@@ -23,6 +23,7 @@
 #include "members.h"
 #include "pellix_host_win32.h"
 #include "pellix_ids.h"
+#include "win32/button_hook_win32.h"
 #include "win32/hook_library_win32.h"
 #include "win32/main_window_proc_win32.h"
 #include "win32/ports_win32.h"
@@ -178,6 +179,50 @@ class HookAdapter : public HookSwitch {
   bool installed_ = false;
 };
 
+class ButtonHookAdapter : public drovana::ButtonHook {
+ public:
+  explicit ButtonHookAdapter(HWND window) : hook_(window) {}
+  bool Start(Trigger button) override { return hook_.Start(button); }
+  void Stop() override { hook_.Stop(); }
+
+ private:
+  win32::ButtonHook hook_;
+};
+
+// The trigger keys, read from the system's state of the keyboard: a key is
+// down for every program alike, whichever window has the focus.
+class KeysAdapter : public TriggerKeys {
+ public:
+  static constexpr UINT_PTR kTimerId = 2;
+  explicit KeysAdapter(HWND window) : window_(window) {}
+  bool IsDown(TriggerKey key) override {
+    static constexpr int kKeys[] = {VK_CONTROL, VK_SHIFT, VK_MENU};
+    return (GetAsyncKeyState(kKeys[static_cast<int>(key)]) & 0x8000) != 0;
+  }
+  void Watch(bool on) override {
+    if (on) {
+      SetTimer(window_, kTimerId, 30, nullptr);
+    } else {
+      KillTimer(window_, kTimerId);
+    }
+  }
+  void MaskAlt() override {
+    // A key no keyboard has and no program takes (0xE8 is unassigned),
+    // marked as Drovana's own.
+    INPUT inputs[2] = {};
+    for (INPUT& input : inputs) {
+      input.type = INPUT_KEYBOARD;
+      input.ki.wVk = 0xE8;
+      input.ki.dwExtraInfo = win32::kDrovanaInput;
+    }
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, inputs, sizeof(INPUT));
+  }
+
+ private:
+  HWND window_;
+};
+
 class ProcedureAdapter : public WindowProcedure {
  public:
   explicit ProcedureAdapter(HWND window) : window_(window) {}
@@ -278,6 +323,8 @@ class MainForm : public FormWindow, public MainWindowView {
   DialogsAdapter dialogs_{*this};
   HookLibrary hookLibrary_;
   std::unique_ptr<HookAdapter> hook_;
+  std::unique_ptr<ButtonHookAdapter> buttonHook_;
+  std::unique_ptr<KeysAdapter> keys_;
   std::unique_ptr<OptionsForm> optionsForm_;
   std::unique_ptr<FileSink> recordSink_;
   std::unique_ptr<TraceRecorder> recorder_;
@@ -438,6 +485,8 @@ int MainForm::Run() {
   foreground_ = std::make_unique<Foreground>(window_);
   display_ = std::make_unique<DisplayForm>(instance_);
   hook_ = std::make_unique<HookAdapter>(hookLibrary_, window_);
+  buttonHook_ = std::make_unique<ButtonHookAdapter>(window_);
+  keys_ = std::make_unique<KeysAdapter>(window_);
   procedure_ = std::make_unique<ProcedureAdapter>(window_);
   optionsForm_ = std::make_unique<OptionsForm>(instance_, *hook_, [this](bool on) {
     if (model_ != nullptr) model_->checkEnabled_Click(on);
@@ -471,7 +520,9 @@ int MainForm::Run() {
                                                         .dialogs = dialogs_,
                                                         .sharedMemory = mapping_,
                                                         .hook = *hook_,
-                                                        .procedure = *procedure_},
+                                                        .procedure = *procedure_,
+                                                        .buttonHook = *buttonHook_,
+                                                        .keys = *keys_},
                                         recorder_.get());
   optionsForm_->Attach(model_->program().settings, model_->timeout());
 
@@ -518,6 +569,10 @@ LRESULT MainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam == WindowSystemTimer::kTimerId && model_ != nullptr) {
         model_->theTimer_Timer();
+        return 0;
+      }
+      if (wParam == KeysAdapter::kTimerId && model_ != nullptr) {
+        model_->theKeyTimer_Timer();
         return 0;
       }
       break;

@@ -9,6 +9,7 @@
 
 #include "actions/ports.h"
 #include "input/message_router.h"
+#include "library/preferences.h"
 #include "library/settings.h"
 
 namespace drovana {
@@ -104,6 +105,31 @@ class HookSwitch {
   virtual void UnhookMe() = 0;
   // Whether this program's hook is installed now.
   virtual bool IsInstalled() = 0;
+};
+
+// The low-level mouse hook that a mouse-button trigger needs: on a thread of
+// its own it holds the trigger's presses back until they are decided, and
+// while it runs it is the source of every mouse event recognition sees
+// (see MSG_LOW_LEVEL).
+class ButtonHook {
+ public:
+  virtual ~ButtonHook() = default;
+  // False when it could not be installed.
+  virtual bool Start(Trigger button) = 0;
+  virtual void Stop() = 0;
+};
+
+// The trigger keys, which the program watches itself.
+class TriggerKeys {
+ public:
+  virtual ~TriggerKeys() = default;
+  virtual bool IsDown(TriggerKey key) = 0;
+  // While on, the window's key timer ticks every few milliseconds, so that
+  // the release of a key comes even when the pointer is still.
+  virtual void Watch(bool on) = 0;
+  // Alt pressed and released alone activates the menu bar of the window in
+  // front: another key, pressed and released meanwhile, keeps it from that.
+  virtual void MaskAlt() = 0;
 };
 
 // The named memory through which other programs pass their requests.

@@ -41,6 +41,11 @@ enum : std::uint32_t {
   MSG_KEY_UP = 0x8106,
 };
 
+// The low-level hook's events, posted by its thread: wParam is the message
+// of the event (MSG_MOUSE_MOVE, a button's), lParam for a move the screen
+// position, x in the low and y in the high signed word.
+inline constexpr std::uint32_t MSG_LOW_LEVEL = 0x8200;
+
 enum class MouseButton { kLeft, kMiddle, kRight };
 enum class TriggerKey : std::int32_t { kCtrl = 0, kShift = 1, kAlt = 2 };
 

@@ -627,5 +627,97 @@ TEST_F(MainWindowTest, EnableSwitchesTheHook) {
   EXPECT_TRUE(hook.IsInstalled());
 }
 
+// ---- Triggers.
+
+// The low-level hook runs while a mouse-button trigger is chosen and
+// recognition is on, for that button, and only then.
+TEST_F(MainWindowTest, TheButtonHookRunsForAMouseButtonTriggerOnly) {
+  dir.Write("preferences.ini", "trigger=middle\r\n");
+  ASSERT_TRUE(main.Form_Load());
+  EXPECT_EQ(log.Take().back(), "button hook middle");
+  EXPECT_EQ(main.SetPreference("trigger", "x2"), "");
+  EXPECT_THAT(log.Take(), ElementsAre("button hook stop", "button hook x2"));
+  main.checkEnabled_Click(false);
+  EXPECT_THAT(log.Take(), ElementsAre("unhook me", "button hook stop"));
+  EXPECT_EQ(main.SetPreference("trigger", "right"), "");
+  EXPECT_THAT(log.Take(), IsEmpty()) << "recognition is off";
+  main.checkEnabled_Click(true);
+  EXPECT_THAT(log.Take(), ElementsAre("hook me", "button hook right"));
+  EXPECT_EQ(main.SetPreference("trigger", "ctrl"), "");
+  EXPECT_THAT(log.Take(), ElementsAre("button hook stop"));
+  EXPECT_EQ(dir.Read("preferences.ini"), "trigger=ctrl\r\n");
+
+  // A hook that cannot be installed is said once; the trigger stays chosen.
+  buttonHook.starts = false;
+  EXPECT_EQ(main.SetPreference("trigger", "x1"), "");
+  EXPECT_THAT(log.Take(), ElementsAre("button hook x1", "message exclamation: " + std::string(kButtonHookFailure)));
+  EXPECT_EQ(main.program().preferences.values.trigger, Trigger::kX1);
+  buttonHook.starts = true;
+  messages.answers = {MessageAnswer::kYes};
+  EXPECT_TRUE(main.Form_Unload());
+  EXPECT_THAT(log.Take(), Not(Contains("button hook stop"))) << "it never ran";
+}
+
+// While it runs, the hook library's mouse messages are not the source: the
+// low-level hook's are, each with its position in lParam.
+TEST_F(MainWindowTest, TheButtonHooksEventsStandInForTheHookLibrarys) {
+  dir.Write("preferences.ini", "trigger=right\r\n");
+  ASSERT_TRUE(main.Form_Load());
+  log.Take();
+  main.MainWindowProc(MSG_MOUSE_MOVE, 500, 400);
+  main.MainWindowProc(MSG_RIGHT_DOWN, 500, 400);
+  EXPECT_THAT(log.Take(), IsEmpty());
+  const auto at = [](std::int32_t x, std::int32_t y) {
+    return static_cast<std::int32_t>((static_cast<std::uint32_t>(y) << 16) | (static_cast<std::uint32_t>(x) & 0xFFFF));
+  };
+  main.MainWindowProc(MSG_LOW_LEVEL, MSG_MOUSE_MOVE, at(-20, 300));
+  main.MainWindowProc(MSG_LOW_LEVEL, MSG_RIGHT_DOWN, 0);
+  main.MainWindowProc(MSG_LOW_LEVEL, MSG_X1_DOWN, 0);
+  main.MainWindowProc(MSG_LOW_LEVEL, MSG_EXTERNAL, 0);  // no request comes this way
+  EXPECT_THAT(log.Take(), ElementsAre("coords -20, 300", "trace clear", "trace -20, 300", "trace Trigger up (right)",
+                                      "button right down", "display clear", "timer stop"));
+  // Stopped, it may still have posted: the hook library serves again.
+  EXPECT_EQ(main.SetPreference("trigger", "none"), "");
+  log.Take();
+  main.MainWindowProc(MSG_LOW_LEVEL, MSG_MOUSE_MOVE, at(0, 0));
+  EXPECT_THAT(log.Take(), IsEmpty());
+  main.MainWindowProc(MSG_MOUSE_MOVE, -20, 310);
+  EXPECT_THAT(log.Take(), Contains("coords -20, 310"));
+}
+
+// A key trigger is read at every move, and watched while it is held so
+// that its release comes even when the pointer is still. Alt held while
+// the pointer moves is kept from activating the menu bar, once per press.
+TEST_F(MainWindowTest, AKeyTriggerIsReadAtEveryMoveAndWatchedWhileHeld) {
+  dir.Write("preferences.ini", "trigger=alt\r\n");
+  ASSERT_TRUE(main.Form_Load());
+  log.Take();
+  const auto events = [&] {
+    std::vector<std::string> kept;
+    for (const std::string& e : log.Take()) {
+      if (e.rfind("keys", 0) == 0 || e == "mask alt" || e == "trace TIMEOUT" || e.rfind("trace Trigger", 0) == 0) {
+        kept.push_back(e);
+      }
+    }
+    return kept;
+  };
+  main.MainWindowProc(MSG_MOUSE_MOVE, 100, 100);
+  EXPECT_THAT(events(), ElementsAre("trace Trigger up (alt)"));
+  keys.down[static_cast<int>(TriggerKey::kAlt)] = true;
+  main.MainWindowProc(MSG_MOUSE_MOVE, 110, 100);
+  main.MainWindowProc(MSG_MOUSE_MOVE, 120, 100);
+  main.MainWindowProc(MSG_MOUSE_MOVE, 130, 100);
+  EXPECT_THAT(events(), ElementsAre("keys watch", "mask alt"));
+  main.theKeyTimer_Timer();
+  EXPECT_THAT(events(), IsEmpty());
+  keys.down[static_cast<int>(TriggerKey::kAlt)] = false;
+  main.theKeyTimer_Timer();
+  EXPECT_THAT(events(), ElementsAre("keys unwatch", "trace TIMEOUT"));
+  // Ctrl is not the trigger.
+  keys.down[static_cast<int>(TriggerKey::kCtrl)] = true;
+  main.MainWindowProc(MSG_MOUSE_MOVE, 140, 100);
+  EXPECT_THAT(events(), ElementsAre("trace Trigger up (alt)"));
+}
+
 }  // namespace
 }  // namespace drovana::test

@@ -218,16 +218,21 @@ TEST(RecorderTest, ATriggersSessionReplaysToTheSameActions) {
   RecordedWindow w("Tools\r\n 2 \r\n\r\n 1 \r\nNotes\r\n 0 \r\nnotes.exe\r\n 0 \r\n31\r\n");
   MainWindowFixture& f = w.f;
   EXPECT_EQ(w.main.SetPreference("trigger", "right"), "");
-  const auto button = [&](std::uint32_t message, std::int64_t after) {
+  // The low-level hook serves now: its events, each with its position.
+  const auto event = [&](std::uint32_t message, std::int64_t after, std::int32_t x = 0, std::int32_t y = 0) {
     f.clock.now += after;
-    w.main.MainWindowProc(message, 0, 0);
+    w.main.MainWindowProc(
+        MSG_LOW_LEVEL, static_cast<std::int32_t>(message),
+        static_cast<std::int32_t>((static_cast<std::uint32_t>(y) << 16) | static_cast<std::uint32_t>(x)));
   };
-  w.Move(100, 100, 5);
-  w.Move(300, 100, 10);  // no trigger held: nothing
-  w.Move(300, 300, 10);
+  const auto move = [&](std::int32_t x, std::int32_t y, std::int64_t after) { event(MSG_MOUSE_MOVE, after, x, y); };
+  const auto button = [&](std::uint32_t message, std::int64_t after) { event(message, after); };
+  move(100, 100, 5);
+  move(300, 100, 10);  // no trigger held: nothing
+  move(300, 300, 10);
   button(MSG_RIGHT_DOWN, 10);
-  w.Move(500, 300, 10);
-  w.Move(500, 500, 10);
+  move(500, 300, 10);
+  move(500, 500, 10);
   button(MSG_RIGHT_UP, 10);  // "Notes" runs now
   button(MSG_RIGHT_DOWN, 300);
   button(MSG_RIGHT_UP, 50);  // a click

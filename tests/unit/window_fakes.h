@@ -196,6 +196,34 @@ class FakeHook : public HookSwitch {
   EventLog& log_;
 };
 
+class FakeButtonHook : public ButtonHook {
+ public:
+  explicit FakeButtonHook(EventLog& log) : log_(log) {}
+  bool Start(Trigger button) override {
+    log_.events.push_back("button hook " + std::string(TriggerName(button)));
+    return starts;
+  }
+  void Stop() override { log_.events.push_back("button hook stop"); }
+
+  bool starts = true;
+
+ private:
+  EventLog& log_;
+};
+
+class FakeKeys : public TriggerKeys {
+ public:
+  explicit FakeKeys(EventLog& log) : log_(log) {}
+  bool IsDown(TriggerKey key) override { return down[static_cast<int>(key)]; }
+  void Watch(bool on) override { log_.events.push_back(on ? "keys watch" : "keys unwatch"); }
+  void MaskAlt() override { log_.events.push_back("mask alt"); }
+
+  bool down[3] = {};
+
+ private:
+  EventLog& log_;
+};
+
 class FakeMapping : public SharedMapping {
  public:
   explicit FakeMapping(EventLog& log) : log_(log) {}
@@ -249,6 +277,8 @@ struct MainWindowFixture {
   FakeHook hook{log};
   FakeMapping mapping{log};
   FakeProcedure procedure{log};
+  FakeButtonHook buttonHook{log};
+  FakeKeys keys{log};
 
   MainWindowPorts Ports() {
     return {.timer = timer,
@@ -271,7 +301,9 @@ struct MainWindowFixture {
             .dialogs = dialogs,
             .sharedMemory = mapping,
             .hook = hook,
-            .procedure = procedure};
+            .procedure = procedure,
+            .buttonHook = buttonHook,
+            .keys = keys};
   }
 };
 

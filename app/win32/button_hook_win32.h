@@ -1,0 +1,66 @@
+// The low-level mouse hook that a mouse-button trigger needs, on a thread
+// of its own. Windows calls a low-level hook on the thread that installed
+// it and removes it without a word when the hook keeps the system waiting,
+// so this thread never waits for the program's window: it only posts to it.
+//
+// While it runs it is the source of every mouse event recognition sees, in
+// the order they happened (the hook library's messages come only when the
+// window under the pointer retrieves them). A press of the trigger is held
+// back until TriggerPress decides it: a click reaches the window under the
+// pointer as one, a press held still goes on as the start of a drag, a
+// gesture's press and release reach no window at all. What it passes on is
+// marked, and never taken for input again.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+
+#include "input/trigger_press.h"
+#include "library/preferences.h"
+
+namespace drovana::win32 {
+
+// What the program sends as input carries this in its extra information.
+inline constexpr ULONG_PTR kDrovanaInput = 0x44524F56;  // "DROV"
+
+class ButtonHook {
+ public:
+  explicit ButtonHook(HWND window) : window_(window) {}
+  ~ButtonHook() { Stop(); }
+  ButtonHook(const ButtonHook&) = delete;
+  ButtonHook& operator=(const ButtonHook&) = delete;
+
+  // Installs the hook for `button`; false when it could not be.
+  bool Start(Trigger button, TriggerLimits limits = {});
+  void Stop();
+  bool Running() const { return thread_ != nullptr; }
+
+ private:
+  static DWORD WINAPI ThreadMain(void* self);
+  static LRESULT CALLBACK HookProc(int code, WPARAM wParam, LPARAM lParam);
+  static void CALLBACK HoldTimer(HWND, UINT, UINT_PTR, DWORD time);
+
+  // On the hook's thread.
+  LRESULT Event(WPARAM message, const MSLLHOOKSTRUCT& event);
+  void Post(UINT message, POINT point);
+  void Decide(TriggerPress::Verdict verdict);
+  void Inject(bool down, bool up);
+
+  HWND window_;
+  HANDLE thread_ = nullptr;
+  DWORD threadId_ = 0;
+  HANDLE ready_ = nullptr;
+  std::atomic<bool> installed_{false};
+
+  // Only the hook's thread touches these.
+  Trigger button_ = Trigger::kNone;
+  TriggerLimits limits_;
+  TriggerPress press_;
+  POINT last_ = {LONG_MIN, LONG_MIN};
+  bool passedPress_ = false;
+  UINT_PTR timer_ = 0;
+};
+
+}  // namespace drovana::win32
