@@ -2,12 +2,14 @@
 # Fuzzes the libFuzzer targets one after another on corpora kept between
 # runs, so that long runs add up, and reports each target's executions.
 #
-#   scripts/fuzz_long.sh [--seconds N] [--runs N] [--until N] [--no-build] [TARGET...]
+#   scripts/fuzz_long.sh [--seconds N] [--runs N] [--until N] [--merge] [--no-build] [TARGET...]
 #
 # --seconds N  at most N seconds per target (default 600 unless --runs or
 #              --until is given)
 # --runs N     at most N executions per target in this run
 # --until N    until the target's executions over all runs reach N
+# --merge      afterwards, shrink each corpus to the inputs that keep its
+#              coverage (libFuzzer keeps every input it ever found new)
 # --no-build   use the fuzz preset as it is built
 #
 # Corpora: $DROVANA_FUZZ_CORPUS/<target> (default
@@ -23,12 +25,13 @@ declare -A seeds=([fuzz_pattern_files]=patterns [fuzz_settings_file]=settings
   [fuzz_replay_trace]=traces [fuzz_external_requests]=requests)
 order=(fuzz_pattern_files fuzz_settings_file fuzz_replay_trace fuzz_external_requests)
 
-seconds="" runs="" until="" build=1 targets=()
+seconds="" runs="" until="" merge=0 build=1 targets=()
 while [ $# -gt 0 ]; do
   case $1 in
     --seconds) seconds=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --until) until=$2; shift 2 ;;
+    --merge) merge=1; shift ;;
     --no-build) build=0; shift ;;
     -*) echo "fuzz_long: unknown option $1" >&2; exit 2 ;;
     *)
@@ -82,8 +85,19 @@ for target in "${targets[@]}"; do
   [ -n "$executed" ] || executed=$(sed -n 's/^#\([0-9]*\).*/\1/p' "$log" | tail -n 1)
   executed=${executed:-0}
   elapsed=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", (b - a) / 1e9 }')
+  if [ "$status" = 0 ] && [ "$merge" = 1 ]; then
+    rm -rf "$corpus.merged" "$corpus.old"
+    mkdir "$corpus.merged"
+    if "build/fuzz/fuzz/$target" -merge=1 -timeout=10 -rss_limit_mb=2048 -max_len=4096 "$corpus.merged" "$corpus" \
+      >"$root/logs/$target.merge.log" 2>&1; then
+      mv "$corpus" "$corpus.old" && mv "$corpus.merged" "$corpus" && rm -rf "$corpus.old"
+    else
+      echo "fuzz_long: $target: the merge failed (see logs/$target.merge.log); the corpus stays as it was"
+      rm -rf "$corpus.merged"
+    fi
+  fi
   files=$(find "$corpus" -type f | wc -l)
-  kib=$(du -sk "$corpus" | cut -f1)
+  kib=$(($(du -sb "$corpus" | cut -f1) / 1024))
   printf '%s\t%s\t%s\t%s\t%s\n' "$target" "$(date -u +%FT%TZ)" "$executed" "$elapsed" "$files" >>"$root/runs.tsv"
   awk -v t="$target" -v n="$executed" -v s="$elapsed" -v all="$(total_of "$target")" -v f="$files" -v k="$kib" \
     'BEGIN { printf "fuzz_long: %s: %d executions in %.0f s (%.0f/s); %d in all runs; corpus %d files, %d KiB\n",
