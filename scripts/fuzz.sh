@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets (the file readers and the replay trace
-# reader) and runs each for a bounded time on its seed
+# Builds the libFuzzer targets (the file readers, the replay trace reader
+# and other programs' requests) and runs each for a bounded time on its seed
 # corpus (fuzz/corpus/<kind>); new inputs go to build/fuzz/corpus-<target>,
 # findings to build/fuzz/findings. Seconds per target: $1, default 60.
 set -euo pipefail
@@ -28,3 +28,4 @@ run() {
 run fuzz_pattern_files fuzz/corpus/patterns
 run fuzz_settings_file fuzz/corpus/settings
 run fuzz_replay_trace fuzz/corpus/traces
+run fuzz_external_requests fuzz/corpus/requests
