@@ -13,10 +13,12 @@
 // follow (fewer at the input's end); they are written at offset 0 of the
 // 1000-byte view, whose later bytes stay as earlier requests left them.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -61,10 +63,16 @@ class View : public SharedView {
   std::size_t size = kSharedMemorySize;
 };
 
+// What the tree was told: rebuilds after a command was added, and each
+// removal as (application, group, pattern or 0 for the whole group).
 class Tree : public PatternTree {
  public:
   void FillPatternTree() override { ++fills; }
+  void ExternalRecordRemoved(std::int32_t application, std::int32_t group, std::int32_t pattern) override {
+    removals.push_back({application, group, pattern});
+  }
   int fills = 0;
+  std::vector<std::array<std::int32_t, 3>> removals;
 };
 
 // What the requests should leave, kept apart from the library's lists.
@@ -119,21 +127,26 @@ Item* First(std::vector<Item>& items, Match match) {
   return it != items.end() ? &*it : nullptr;
 }
 
-// Returns whether the request should rebuild the tree.
-bool Apply(Model& model, int wParam, std::span<const std::uint8_t> view) {
+// What the tree should be told of a request.
+struct TreeNews {
+  bool fill = false;
+  std::optional<std::array<std::int32_t, 3>> removal;
+};
+
+TreeNews Apply(Model& model, int wParam, std::span<const std::uint8_t> view) {
   if (wParam == 0) {
-    if (view.size() < kApplicationRequestSize) return false;
+    if (view.size() < kApplicationRequestSize) return {};
     const auto window = static_cast<std::int32_t>(WordAt(view, 0));
     const std::string name = NameAt(view, 4);
-    if (name.empty()) return false;
+    if (name.empty()) return {};
     if (ModelApp* app = First(model, [&](const ModelApp& a) { return a.name == name; })) {
       app->window = window;
     } else {
       model.push_back({name, window, {}});
     }
-    return false;
+    return {};
   }
-  if (view.size() < kPatternRequestSize) return false;
+  if (view.size() < kPatternRequestSize) return {};
   const auto window = static_cast<std::int32_t>(WordAt(view, 0));
   const std::string groupName = NameAt(view, 4);
   const std::string patternName = NameAt(view, 104);
@@ -143,33 +156,38 @@ bool Apply(Model& model, int wParam, std::span<const std::uint8_t> view) {
   const auto named = [](const std::string& name) { return [&name](const auto& item) { return item.name == name; }; };
   if (wParam == 1) {
     ModelApp* app = First(model, [&](const ModelApp& a) { return a.window == window; });
-    if (app == nullptr) return false;
+    if (app == nullptr) return {};
     ModelGroup* group = First(app->groups, named(groupName));
     if (group == nullptr) {
       app->groups.push_back({groupName, kBehaviourNone, "", {{patternName, message, wp, lp, ""}}});
-      return false;
+      return {};
     }
     if (ModelPattern* pattern = First(group->patterns, named(patternName))) {
       pattern->message = message;
       pattern->wParam = wp;
       pattern->lParam = lp;
-      return false;
+      return {};
     }
     group->patterns.push_back({patternName, message, wp, lp, ""});
-    return true;
+    return {true, std::nullopt};
   }
+  std::int32_t a = 0;
   for (ModelApp& app : model) {
+    ++a;
     if (app.window != window) continue;
     for (auto group = app.groups.begin(); group != app.groups.end(); ++group) {
       if (group->name != groupName) continue;
       const auto pattern = std::find_if(group->patterns.begin(), group->patterns.end(), named(patternName));
       if (pattern == group->patterns.end()) continue;
+      const auto g = static_cast<std::int32_t>(group - app.groups.begin()) + 1;
+      const auto p = static_cast<std::int32_t>(pattern - group->patterns.begin()) + 1;
       group->patterns.erase(pattern);
-      if (group->patterns.empty()) app.groups.erase(group);
-      return false;
+      const bool emptied = group->patterns.empty();
+      if (emptied) app.groups.erase(group);
+      return {false, std::array<std::int32_t, 3>{a, g, emptied ? 0 : p}};
     }
   }
-  return false;
+  return {};
 }
 
 // The starting records' codes are digits; requests add records without codes.
@@ -316,11 +334,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input = input.subspan(3 + length);
 
     const int fills = tree.fills;
-    const bool rebuild = Apply(model, wParam, view.Bytes());
+    tree.removals.clear();
+    const TreeNews news = Apply(model, wParam, view.Bytes());
     if (wParam == 0) external.RegisterApplication(0);
     if (wParam == 1) external.RegisterExternalPattern(0);
     if (wParam == 2) external.UnregisterExternalPattern(0);
-    Require(tree.fills == fills + (rebuild ? 1 : 0), "the tree rebuilt when it should not be, or not when it should");
+    Require(tree.fills == fills + (news.fill ? 1 : 0), "the tree rebuilt when it should not be, or not when it should");
+    Require(news.removal ? tree.removals.size() == 1 && tree.removals[0] == *news.removal : tree.removals.empty(),
+            "the tree was not told of the removal, or of another one");
     RequireSame(static_cast<const Library&>(library).Applications, model, true, "the library differs from the model");
     RequireTableMatches(library);
   }

@@ -29,3 +29,4 @@ run fuzz_pattern_files fuzz/corpus/patterns
 run fuzz_settings_file fuzz/corpus/settings
 run fuzz_replay_trace fuzz/corpus/traces
 run fuzz_external_requests fuzz/corpus/requests
+run fuzz_preferences_file fuzz/corpus/preferences

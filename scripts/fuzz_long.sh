@@ -22,8 +22,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 declare -A seeds=([fuzz_pattern_files]=patterns [fuzz_settings_file]=settings
-  [fuzz_replay_trace]=traces [fuzz_external_requests]=requests)
-order=(fuzz_pattern_files fuzz_settings_file fuzz_replay_trace fuzz_external_requests)
+  [fuzz_replay_trace]=traces [fuzz_external_requests]=requests [fuzz_preferences_file]=preferences)
+order=(fuzz_pattern_files fuzz_settings_file fuzz_replay_trace fuzz_external_requests fuzz_preferences_file)
 
 seconds="" runs="" until="" merge=0 build=1 targets=()
 while [ $# -gt 0 ]; do

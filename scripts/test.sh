@@ -19,7 +19,7 @@ cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize
 ctest --preset sanitize
 
-echo "== fuzz: the file and trace readers and other programs' requests, ${DROVANA_FUZZ_SECONDS:-60}s per target"
+echo "== fuzz: the file and trace readers, other programs' requests and the preferences, ${DROVANA_FUZZ_SECONDS:-60}s per target"
 scripts/fuzz.sh "${DROVANA_FUZZ_SECONDS:-60}"
 
 echo "== windows: 32-bit cross build"
