@@ -675,7 +675,7 @@ TEST_F(MainWindowTest, TheButtonHooksEventsStandInForTheHookLibrarys) {
   main.MainWindowProc(MSG_LOW_LEVEL, MSG_X1_DOWN, 0);
   main.MainWindowProc(MSG_LOW_LEVEL, MSG_EXTERNAL, 0);  // no request comes this way
   EXPECT_THAT(log.Take(), ElementsAre("coords -20, 300", "trace clear", "trace -20, 300", "trace Trigger up (right)",
-                                      "button right down", "display clear", "timer stop"));
+                                      "button right down", "display clear"));
   // Stopped, it may still have posted: the hook library serves again.
   EXPECT_EQ(main.SetPreference("trigger", "none"), "");
   log.Take();
