@@ -2,7 +2,8 @@
 // recognisers, $1 and Protractor, on the same gestures and the same drawn
 // strokes: the cost of recognising one gesture and the fraction of strokes
 // recognised as the gesture drawn, for libraries of 10, 1,000 and 10,000
-// gestures. The README's "Beside shape recognisers" explains the method.
+// gestures, and Drovana's again with the steady-hand filter. The README's
+// "Beside shape recognisers" explains the method.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -146,8 +147,9 @@ struct DrovanaAccuracy {
   double extraRuns = 0;  // other gestures run, per stroke
 };
 
-DrovanaAccuracy MeasureDrovana(const ShapeData& data) {
+DrovanaAccuracy MeasureDrovana(const ShapeData& data, bool steady) {
   BasicRig<RecordingPorts> rig(LibraryOf(data.sequences));
+  rig.program.preferences.values.steady = steady;
   DrovanaAccuracy accuracy;
   for (std::size_t s = 0; s < data.strokes.size(); ++s) {
     ComeToRest(rig, data.strokes[s]);
@@ -173,13 +175,15 @@ void SizesAndNoise(benchmark::internal::Benchmark* b) {
 
 // Each iteration draws one stroke of the sample, in turn, and times its
 // moves; the rest before it (one move and the time-out) is not timed.
-void BM_ShapesDrovana(benchmark::State& state) {
+// `steady`: with the steady-hand filter (`steady=on`).
+void RunDrovana(benchmark::State& state, bool steady) {
   const ShapeData& data = DataFor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  static std::map<const ShapeData*, DrovanaAccuracy> accuracies;
-  if (!accuracies.contains(&data)) accuracies[&data] = MeasureDrovana(data);
-  const DrovanaAccuracy accuracy = accuracies[&data];
+  static std::map<std::pair<const ShapeData*, bool>, DrovanaAccuracy> accuracies;
+  if (!accuracies.contains({&data, steady})) accuracies[{&data, steady}] = MeasureDrovana(data, steady);
+  const DrovanaAccuracy accuracy = accuracies[{&data, steady}];
 
   BasicRig<RecordingPorts> rig(LibraryOf(data.sequences));
+  rig.program.preferences.values.steady = steady;
   std::size_t s = 0;
   double drawing = 0;
   double resting = 0;
@@ -205,7 +209,11 @@ void BM_ShapesDrovana(benchmark::State& state) {
   state.counters["extra_runs"] = accuracy.extraRuns;
   state.counters["strokes"] = static_cast<double>(data.strokes.size());
 }
+
+void BM_ShapesDrovana(benchmark::State& state) { RunDrovana(state, false); }
 BENCHMARK(BM_ShapesDrovana)->Apply(SizesAndNoise)->UseManualTime()->Unit(benchmark::kMicrosecond);
+void BM_ShapesDrovanaSteady(benchmark::State& state) { RunDrovana(state, true); }
+BENCHMARK(BM_ShapesDrovanaSteady)->Apply(SizesAndNoise)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A recogniser with the library's ideal polylines as templates, gesture k
 // as template k, and its accuracy on the sample.

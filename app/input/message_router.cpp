@@ -109,10 +109,15 @@ void MessageRouter::Moved(std::int32_t dx, std::int32_t dy, std::int32_t x, std:
     }
   }
   if (preferences_.steady) {
-    // Held back as tremor, a move neither reaches the quantiser nor
-    // restarts the time-out: a trembling hand at rest still ends a gesture.
+    // Held back, a move does not reach the quantiser, and it restarts the
+    // time-out only if it takes the pointer further on its way: a
+    // trembling hand at rest still ends a gesture, a slow one goes on.
     const std::optional<Delta> steady = recognizer_.Steady().Filter(dx, dy);
-    if (!steady) return Ignore(dx, dy, TraceLine::Reason::kSteady);
+    if (!steady) {
+      Ignore(dx, dy, TraceLine::Reason::kSteady);
+      if (recognizer_.Steady().Advancing()) recognizer_.Moving();
+      return;
+    }
     if (steady->dx == 0 && steady->dy == 0) return;
     dx = steady->dx;
     dy = steady->dy;

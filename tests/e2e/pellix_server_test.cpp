@@ -353,35 +353,63 @@ TEST_F(PellixServer, TheLabelKeepsItsDefaultsUntilSited) {
 
 using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, LPVOID*);
 
-struct Apartment {
+// What the apartments of one round share.
+struct Round {
   GetClassObject getClassObject = nullptr;
-  HANDLE go = nullptr;
+  HANDLE go = nullptr;       // set once every apartment waits for it
+  HANDLE created = nullptr;  // set by the last apartment to be done creating
+  LONG creating = 0;         // apartments not yet done creating
+};
+
+struct Apartment {
+  Round* round = nullptr;
+  HANDLE ready = nullptr;  // set when the apartment waits for `go`
   HRESULT result = E_PENDING;
 };
 
+// Under Wine a thread's first window opens the thread's own connection to
+// the X server, with its input method, and the thread's end closes it.
+// libX11 and libXext (Debian 12's 1.8.4 and 1.3.4) keep process-wide lists
+// of those that they change without a lock covering every use: threads
+// opening theirs at once, or one closing its own while another still uses
+// its own, now and then corrupt the process's Unix heap, and glibc aborts
+// the thread that finds it (probes without Pellix, and even without Wine,
+// do the same). So each apartment opens its connection before `go`, one
+// after the other, and closes it only once every apartment is done
+// creating: what meets at `go` is Pellix's code.
+void OpenWindowSystem() {
+  if (const HWND first = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr)) {
+    DestroyWindow(first);
+  }
+}
+
 // Creates a tray control, whose window class is registered with the first
-// one, as soon as `go` is set, and lets go of it.
+// one, as soon as `go` is set, and keeps it until every apartment of the
+// round is done creating.
 DWORD WINAPI ApartmentMain(void* parameter) {
   auto& apartment = *static_cast<Apartment*>(parameter);
+  Round& round = *apartment.round;
   const HRESULT initialised = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  OpenWindowSystem();
+  SetEvent(apartment.ready);
+  IClassFactory* factory = nullptr;
+  IDispatch* control = nullptr;
   if (FAILED(initialised)) {
     apartment.result = initialised;
-    return 0;
-  }
-  if (WaitForSingleObject(apartment.go, kWaitMilliseconds) != WAIT_OBJECT_0) {
+  } else if (WaitForSingleObject(round.go, kWaitMilliseconds) != WAIT_OBJECT_0) {
     apartment.result = E_ABORT;
   } else {
-    IClassFactory* factory = nullptr;
     apartment.result =
-        apartment.getClassObject(pellix::kTrayClassId, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+        round.getClassObject(pellix::kTrayClassId, IID_IClassFactory, reinterpret_cast<void**>(&factory));
     if (SUCCEEDED(apartment.result)) {
-      IDispatch* control = nullptr;
       apartment.result = factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(&control));
-      if (control != nullptr) control->Release();
-      factory->Release();
     }
   }
-  CoUninitialize();
+  if (InterlockedDecrement(&round.creating) == 0) SetEvent(round.created);
+  WaitForSingleObject(round.created, kWaitMilliseconds);
+  if (control != nullptr) control->Release();
+  if (factory != nullptr) factory->Release();
+  if (SUCCEEDED(initialised)) CoUninitialize();
   return 0;
 }
 
@@ -406,26 +434,42 @@ TEST(PellixApartments, ApartmentsCreatingTheirFirstControlsAtOnceAllGetThem) {
     known.cbSize = sizeof known;
     EXPECT_FALSE(GetClassInfoExW(library, pellix::kTrayWindowClass, &known)) << "round " << round;
 
-    const HANDLE go = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    ASSERT_NE(go, nullptr);
-    std::vector<Apartment> apartments(kApartments, Apartment{getClassObject, go});
+    Round shared{getClassObject, CreateEventW(nullptr, TRUE, FALSE, nullptr),
+                 CreateEventW(nullptr, TRUE, FALSE, nullptr), kApartments};
+    ASSERT_NE(shared.go, nullptr);
+    ASSERT_NE(shared.created, nullptr);
+    std::vector<Apartment> apartments(kApartments, Apartment{&shared});
     std::vector<HANDLE> threads;
     for (Apartment& apartment : apartments) {
-      const HANDLE thread = CreateThread(nullptr, 0, ApartmentMain, &apartment, 0, nullptr);
+      apartment.ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+      const HANDLE thread =
+          apartment.ready != nullptr ? CreateThread(nullptr, 0, ApartmentMain, &apartment, 0, nullptr) : nullptr;
       EXPECT_NE(thread, nullptr);
-      if (thread != nullptr) threads.push_back(thread);
+      if (thread == nullptr) {
+        // Stands for the apartment that never started, so that the others
+        // are not kept waiting for it.
+        if (InterlockedDecrement(&shared.creating) == 0) SetEvent(shared.created);
+        continue;
+      }
+      threads.push_back(thread);
+      EXPECT_EQ(WaitForSingleObject(apartment.ready, kWaitMilliseconds), WAIT_OBJECT_0) << "round " << round;
     }
-    SetEvent(go);
-    EXPECT_EQ(WaitForMultipleObjects(static_cast<DWORD>(threads.size()), threads.data(), TRUE, 2 * kWaitMilliseconds),
-              WAIT_OBJECT_0)
-        << "round " << round;
+    SetEvent(shared.go);
+    const DWORD ended =
+        WaitForMultipleObjects(static_cast<DWORD>(threads.size()), threads.data(), TRUE, 2 * kWaitMilliseconds);
+    EXPECT_EQ(ended, WAIT_OBJECT_0) << "round " << round;
     for (const HANDLE thread : threads) CloseHandle(thread);
-    CloseHandle(go);
+    for (const Apartment& apartment : apartments) {
+      if (apartment.ready != nullptr) CloseHandle(apartment.ready);
+    }
+    CloseHandle(shared.go);
+    CloseHandle(shared.created);
     for (std::size_t i = 0; i < apartments.size(); ++i) {
       EXPECT_EQ(apartments[i].result, S_OK) << "round " << round << ", apartment " << i;
     }
     EXPECT_EQ(canUnloadNow(), S_OK);
-    FreeLibrary(library);
+    // An apartment still running may still be in the library's code.
+    if (ended == WAIT_OBJECT_0) FreeLibrary(library);
   }
 }
 
