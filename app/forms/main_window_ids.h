@@ -31,6 +31,14 @@ inline constexpr int kLeftStateId = 27;
 inline constexpr int kMiddleStateId = 28;
 inline constexpr int kRightStateId = 29;
 inline constexpr int kApplyButtonId = 30;
+inline constexpr int kPreferencesButtonId = 31;
 // OK and Cancel are IDOK and IDCANCEL.
+
+inline constexpr char kPreferencesWindowClass[] = "DrovanaPreferencesWindow";
+inline constexpr char kPreferencesWindowCaption[] = "Preferences";
+
+// The preferences window's controls; Close is IDCANCEL.
+inline constexpr int kTriggerComboId = 40;
+inline constexpr int kSteadyCheckId = 41;
 
 }  // namespace drovana::win32

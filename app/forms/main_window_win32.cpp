@@ -19,6 +19,7 @@
 #include "forms/main_window_ids.h"
 #include "forms/options_window_win32.h"
 #include "forms/pictures_win32.h"
+#include "forms/preferences_window_win32.h"
 #include "forms/ui_win32.h"
 #include "members.h"
 #include "pellix_host_win32.h"
@@ -326,6 +327,7 @@ class MainForm : public FormWindow, public MainWindowView {
   std::unique_ptr<ButtonHookAdapter> buttonHook_;
   std::unique_ptr<KeysAdapter> keys_;
   std::unique_ptr<OptionsForm> optionsForm_;
+  std::unique_ptr<PreferencesForm> preferencesForm_;
   std::unique_ptr<FileSink> recordSink_;
   std::unique_ptr<TraceRecorder> recorder_;
   std::unique_ptr<MainWindow> model_;
@@ -488,9 +490,18 @@ int MainForm::Run() {
   buttonHook_ = std::make_unique<ButtonHookAdapter>(window_);
   keys_ = std::make_unique<KeysAdapter>(window_);
   procedure_ = std::make_unique<ProcedureAdapter>(window_);
-  optionsForm_ = std::make_unique<OptionsForm>(instance_, *hook_, [this](bool on) {
-    if (model_ != nullptr) model_->checkEnabled_Click(on);
-  });
+  preferencesForm_ = std::make_unique<PreferencesForm>(
+      instance_,
+      [this](std::string_view key, std::string_view value) {
+        return model_ != nullptr ? model_->SetPreference(key, value) : std::string();
+      },
+      [this](const std::string& error) { messages_.Show(error, MessageIcon::kExclamation); });
+  optionsForm_ = std::make_unique<OptionsForm>(
+      instance_, *hook_,
+      [this](bool on) {
+        if (model_ != nullptr) model_->checkEnabled_Click(on);
+      },
+      [this](HWND owner) { preferencesForm_->ShowModal(owner); });
   if (!options_.recordFile.empty()) {
     recordSink_ = std::make_unique<FileSink>(options_.recordFile);
     if (!recordSink_->Open()) {
@@ -525,6 +536,7 @@ int MainForm::Run() {
                                                         .keys = *keys_},
                                         recorder_.get());
   optionsForm_->Attach(model_->program().settings, model_->timeout());
+  preferencesForm_->Attach(model_->program().preferences.values);
 
   // The control comes with the window, before it loads: without it the
   // program cannot start, and nothing has been acquired yet.
@@ -623,7 +635,10 @@ bool DialogsAdapter::ShowPatternEditor() {
 
 void DialogsAdapter::ShowOptions() { form_.optionsForm_->ShowModal(form_.window_); }
 
-void DialogsAdapter::UnloadOptions() { form_.optionsForm_->Unload(); }
+void DialogsAdapter::UnloadOptions() {
+  form_.preferencesForm_->Unload();
+  form_.optionsForm_->Unload();
+}
 
 }  // namespace
 

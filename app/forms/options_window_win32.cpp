@@ -21,8 +21,9 @@ int StateId(int button) { return kLeftStateId + button; }
 
 }  // namespace
 
-OptionsForm::OptionsForm(HINSTANCE instance, HookSwitch& hook, std::function<void(bool)> enable)
-    : instance_(instance), hook_(hook), enable_(std::move(enable)) {
+OptionsForm::OptionsForm(HINSTANCE instance, HookSwitch& hook, std::function<void(bool)> enable,
+                         std::function<void(HWND)> preferences)
+    : instance_(instance), hook_(hook), enable_(std::move(enable)), preferences_(std::move(preferences)) {
   WNDCLASSA windowClass = {};
   windowClass.lpfnWndProc = WindowProc;
   windowClass.hInstance = instance_;
@@ -92,6 +93,7 @@ void OptionsForm::Create() {
     CreateControl(w, "STATIC", "", SS_NOTIFY, 18 + 30 * button, 372, 22, 22, StateId(button), WS_EX_STATICEDGE);
   }
   CreateControl(w, "STATIC", "", SS_LEFT, 120, 376, 280, 18, kCoordsLabelId);
+  CreateControl(w, "BUTTON", "Preferences...", WS_TABSTOP | BS_PUSHBUTTON, 8, 416, 110, 26, kPreferencesButtonId);
   CreateControl(w, "BUTTON", "Apply", WS_TABSTOP | BS_PUSHBUTTON, 170, 416, 76, 26, kApplyButtonId);
   CreateControl(w, "BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 252, 416, 76, 26, IDOK);
   CreateControl(w, "BUTTON", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, 334, 416, 76, 26, IDCANCEL);
@@ -146,34 +148,9 @@ void OptionsForm::ShowModal(HWND owner) {
   if (window_ == nullptr) return;
   ShowTexts(model_->Form_Load());
   ShowHookState();
-  RECT ownerRect = {};
-  RECT own = {};
-  GetWindowRect(owner, &ownerRect);
-  GetWindowRect(window_, &own);
-  SetWindowPos(window_, nullptr, ownerRect.left + 24, ownerRect.top + 24, 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  EnableWindow(owner, FALSE);
   closed_ = false;
-  ShowWindow(window_, SW_SHOW);
-  SetForegroundWindow(window_);
   SetTimer(window_, kRefreshTimer, kRefreshMilliseconds, nullptr);
-  Refresh();
-  // The window's own loop: the program goes on handling mouse events and
-  // requests meanwhile, as under any modal window.
-  MSG message = {};
-  while (!closed_ && window_ != nullptr) {
-    const BOOL got = GetMessageA(&message, nullptr, 0, 0);
-    if (got <= 0) {
-      // The program is ending: the main loop must see the quit too.
-      PostQuitMessage(got == 0 ? static_cast<int>(message.wParam) : 0);
-      break;
-    }
-    if (window_ != nullptr && IsDialogMessageA(window_, &message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-  EnableWindow(owner, TRUE);
-  if (IsWindowVisible(owner)) SetForegroundWindow(owner);
+  RunModal(owner, window_, closed_);
 }
 
 void OptionsForm::Unload() {
@@ -200,6 +177,9 @@ void OptionsForm::OnCommand(int id, int code) {
     case kEnableCheckId:
       enable_(IsDlgButtonChecked(window_, kEnableCheckId) == BST_CHECKED);
       if (window_ != nullptr) ShowHookState();
+      break;
+    case kPreferencesButtonId:
+      preferences_(window_);
       break;
     case kApplyButtonId:
       ShowTexts(model_->cmdApply_Click());

@@ -23,7 +23,9 @@ class OptionsForm : public FormWindow, public DebugTrace, public InputPanel {
  public:
   // `enable` is called with the check box's new state when the user
   // clicks it; `hook` tells the hook's real state, which the box shows.
-  OptionsForm(HINSTANCE instance, HookSwitch& hook, std::function<void(bool)> enable);
+  // `preferences` opens the preferences window over the one it is given.
+  OptionsForm(HINSTANCE instance, HookSwitch& hook, std::function<void(bool)> enable,
+              std::function<void(HWND)> preferences);
   // The settings the boxes edit and the timer Apply sets: they belong to
   // the program, which is made after its ports. Until then the window is
   // not made.
@@ -65,6 +67,7 @@ class OptionsForm : public FormWindow, public DebugTrace, public InputPanel {
   GestureTimer* timer_ = nullptr;
   HookSwitch& hook_;
   std::function<void(bool)> enable_;
+  std::function<void(HWND)> preferences_;
 
   TraceBuffer trace_;
   std::int32_t x_ = 0;

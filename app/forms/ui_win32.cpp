@@ -46,4 +46,28 @@ std::string TextOf(HWND window) {
 
 void SetText(HWND window, std::string_view text) { SetWindowTextA(window, std::string(text).c_str()); }
 
+void RunModal(HWND owner, const HWND& window, const bool& closed) {
+  RECT ownerRect = {};
+  GetWindowRect(owner, &ownerRect);
+  SetWindowPos(window, nullptr, ownerRect.left + 24, ownerRect.top + 24, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EnableWindow(owner, FALSE);
+  ShowWindow(window, SW_SHOW);
+  SetForegroundWindow(window);
+  MSG message = {};
+  while (!closed && window != nullptr) {
+    const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+    if (got <= 0) {
+      // The program is ending: the main loop must see the quit too.
+      PostQuitMessage(got == 0 ? static_cast<int>(message.wParam) : 0);
+      break;
+    }
+    if (window != nullptr && IsDialogMessageA(window, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  EnableWindow(owner, TRUE);
+  if (IsWindowVisible(owner)) SetForegroundWindow(owner);
+}
+
 }  // namespace drovana::win32

@@ -20,6 +20,12 @@ HWND CreateControl(HWND parent, const char* className, std::string_view text, DW
 std::string TextOf(HWND window);
 void SetText(HWND window, std::string_view text);
 
+// Shows `window` over `owner`, which takes no input meanwhile, and runs the
+// messages of every window (the program goes on handling mouse events and
+// requests) until `closed` is set or `window` is cleared, both by the
+// form's own handlers. A quit on the way is posted again for the main loop.
+void RunModal(HWND owner, const HWND& window, const bool& closed);
+
 // A window that belongs to one object: CreateWindowEx hands the object in
 // (its last argument) and every message of the window reaches Handle from
 // then on, exceptions stopped. Register the class with WindowProc.

@@ -271,8 +271,9 @@ bool DrovanaApp::ClickToolbar(int position) {
   return rect.has_value() && Click(ScreenCentre(toolbar, *rect));
 }
 
-bool DrovanaApp::ChooseView(int index) {
-  const HWND combo = GetDlgItem(window_, win32::kViewComboId);
+bool DrovanaApp::ChooseView(int index) { return ChooseComboEntry(GetDlgItem(window_, win32::kViewComboId), index); }
+
+bool DrovanaApp::ChooseComboEntry(HWND combo, int index) {
   RECT box = {};
   GetClientRect(combo, &box);
   if (!Click(ScreenCentre(combo, box))) return false;

@@ -60,6 +60,8 @@ class DrovanaApp {
   // Chooses the view in the combo box as a user would: opens it and
   // clicks the entry.
   [[nodiscard]] bool ChooseView(int index);
+  // The same for any drop-down list of this run.
+  [[nodiscard]] bool ChooseComboEntry(HWND combo, int index);
 
   // The icon in the notification area, clicked with a button.
   std::optional<POINT> TrayIcon();

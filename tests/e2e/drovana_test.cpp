@@ -21,10 +21,14 @@ POINT Stroke(int code) {
 bool DrawGesture(POINT start, const std::vector<int>& codes) {
   if (!MovePointer(start)) return false;
   Rest();
+  return DrawStrokes(start, codes, 2);
+}
+
+bool DrawStrokes(POINT start, const std::vector<int>& codes, int steps) {
   POINT at = start;
   for (const int code : codes) {
     const POINT by = Stroke(code);
-    if (!Draw(at, by.x, by.y, 2)) return false;
+    if (!Draw(at, by.x, by.y, steps)) return false;
     at = {at.x + by.x, at.y + by.y};
   }
   return true;

@@ -32,6 +32,8 @@ void Rest();
 // The pointer goes to `start`, rests, and draws the codes in one motion,
 // each stroke 320 pixels in its direction.
 [[nodiscard]] bool DrawGesture(POINT start, const std::vector<int>& codes);
+// The strokes alone, from the pointer at `start`, each in `steps` moves.
+[[nodiscard]] bool DrawStrokes(POINT start, const std::vector<int>& codes, int steps);
 
 // A group of "patterns.ini" with its patterns.
 struct PatternLine {

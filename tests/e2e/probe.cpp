@@ -3,7 +3,8 @@
 //                                                request and records what the hook posts to it
 //   drovana_e2e_probe.exe movedhost <caption> <slot>  the same, with the library kept off its
 //                                                usual address in this process
-//   drovana_e2e_probe.exe pad <caption>          an application window under the pointer
+//   drovana_e2e_probe.exe pad <caption>          an application window under the pointer, which
+//                                                records its mouse messages and WM_CONTEXTMENU
 //   drovana_e2e_probe.exe peekpad <caption>      the same, but it peeks at mouse input before
 //                                                taking it
 // The commands are in probe_protocol.h.
@@ -37,7 +38,8 @@ Probe* probe = nullptr;
 
 bool Watched(UINT message) {
   if (probe->IsHost()) return message >= WM_USER && message < WM_USER + 0x10;
-  return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST;
+  // The context menu is what a right click is for, in most windows.
+  return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_CONTEXTMENU;
 }
 
 LRESULT CALLBACK ProbeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -581,6 +581,63 @@ TEST_F(ProgramOptions, TheDebugPanelShowsTheLastMovesTraceAndTheButtons) {
   ASSERT_TRUE(ExitFromTray(true));
 }
 
+// The preferences window, opened from the options window: each choice is
+// in force and in preferences.ini at once, the user's own lines kept.
+class ProgramPreferences : public ProgramOptions {};
+
+TEST_F(ProgramPreferences, EachChoiceIsInForceAndSavedAtOnce) {
+  WriteFiles(GroupLines("Tools", 2, "0101", {{"Marker", Marker("marker.txt", "ran"), "31"}}));
+  Write(L"preferences.ini", "# mine\r\n");
+  DrovanaApp& app = Start();
+  ASSERT_TRUE(app.Started());
+  const HWND options = OpenOptions(app);
+  ASSERT_NE(options, nullptr);
+  ASSERT_TRUE(ClickWindow(GetDlgItem(options, win32::kPreferencesButtonId)));
+  const HWND preferences = app.WaitForWindow(win32::kPreferencesWindowClass, win32::kPreferencesWindowCaption);
+  ASSERT_NE(preferences, nullptr);
+  const HWND trigger = GetDlgItem(preferences, win32::kTriggerComboId);
+  const HWND steady = GetDlgItem(preferences, win32::kSteadyCheckId);
+  EXPECT_EQ(Send(trigger, CB_GETCURSEL), 0);
+  EXPECT_EQ(Send(steady, BM_GETCHECK), BST_UNCHECKED);
+
+  ASSERT_TRUE(app.ChooseComboEntry(trigger, 1));
+  EXPECT_TRUE(WaitUntil([&] { return Read(L"preferences.ini") == "# mine\r\ntrigger=right\r\n"; }))
+      << Read(L"preferences.ini");
+  ASSERT_TRUE(ClickWindow(steady));
+  EXPECT_TRUE(WaitUntil([&] { return Read(L"preferences.ini") == "# mine\r\ntrigger=right\r\nsteady=on\r\n"; }))
+      << Read(L"preferences.ini");
+  SaveWindowShot(L"readme-preferences-window.bmp", preferences, 0);
+  ASSERT_TRUE(ClickWindow(GetDlgItem(preferences, IDCANCEL)));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(preferences); }));
+  ASSERT_TRUE(ClickWindow(GetDlgItem(options, IDOK)));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(options); }));
+
+  // Plain motion draws nothing now; with the right button held the
+  // gesture runs, smoothed (eight moves a stroke: the smoothing trails
+  // the pointer by a few moves).
+  ASSERT_TRUE(DrawGesture({200, 300}, {3, 1}));
+  ASSERT_TRUE(MovePointer({200, 200}));
+  ASSERT_TRUE(PressButton(MouseButton::kRight));
+  ASSERT_TRUE(DrawStrokes({200, 200}, {3, 1}, 8));
+  ASSERT_TRUE(ReleaseButton(MouseButton::kRight));
+  ASSERT_TRUE(WaitForMarks("marker.txt", 1));
+  EXPECT_THAT(Marked("marker.txt"), ElementsAre("ran"));
+
+  // The window shows what is in force when it opens again.
+  const HWND again = OpenOptions(app);
+  ASSERT_NE(again, nullptr);
+  ASSERT_TRUE(ClickWindow(GetDlgItem(again, win32::kPreferencesButtonId)));
+  const HWND shown = app.WaitForWindow(win32::kPreferencesWindowClass, win32::kPreferencesWindowCaption);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(Send(GetDlgItem(shown, win32::kTriggerComboId), CB_GETCURSEL), 1);
+  EXPECT_EQ(Send(GetDlgItem(shown, win32::kSteadyCheckId), BM_GETCHECK), BST_CHECKED);
+  ASSERT_TRUE(ClickWindow(GetDlgItem(shown, IDCANCEL)));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(shown); }));
+  ASSERT_TRUE(ClickWindow(GetDlgItem(again, IDCANCEL)));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(again); }));
+  ASSERT_TRUE(ExitFromTray(true));
+}
+
 // Clearing "Enable Drovana" removes the hook at once: nothing is recognised
 // until the box is set again, which the window shows when it opens again.
 TEST_F(ProgramOptions, ClearingEnableStopsRecognitionUntilItIsSetAgain) {

@@ -1,0 +1,47 @@
+// The "Preferences" window, opened from the options window: the choices in
+// preferences.ini, each in force and saved as soon as the user makes it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "library/preferences.h"
+
+namespace drovana {
+
+// The trigger list's entries, in the order of Trigger.
+inline constexpr std::array<std::string_view, 8> kTriggerChoices = {
+    "None (plain motion)", "Right button", "Middle button", "X1 button",
+    "X2 button",           "Ctrl key",     "Shift key",     "Alt key"};
+
+// What the window's controls show.
+struct PreferenceChoices {
+  std::int32_t trigger = 0;  // the list's entry
+  bool steady = false;       // the check box
+  friend bool operator==(const PreferenceChoices&, const PreferenceChoices&) = default;
+};
+
+class PreferencesWindow {
+ public:
+  // Puts one `key=value` in force and saves it: the text to show the user
+  // when the save failed, empty otherwise.
+  using Apply = std::function<std::string(std::string_view key, std::string_view value)>;
+
+  PreferencesWindow(const Preferences& inForce, Apply apply) : inForce_(inForce), apply_(std::move(apply)) {}
+
+  PreferenceChoices Form_Load() const;
+
+  // The user's choice, applied at once; an entry past the list, or the one
+  // in force, changes nothing. Each returns what Apply does.
+  std::string cboTrigger_Click(std::int32_t index);
+  std::string chkSteady_Click(bool checked);
+
+ private:
+  const Preferences& inForce_;
+  Apply apply_;
+};
+
+}  // namespace drovana
