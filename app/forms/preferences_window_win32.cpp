@@ -35,8 +35,8 @@ void PreferencesForm::Create() {
   for (const std::string_view choice : kTriggerChoices) {
     SendMessageA(trigger, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::string(choice).c_str()));
   }
-  CreateControl(w, "STATIC", "A click of a mouse button that is the trigger still reaches the window under the pointer.", SS_LEFT, 20, 76, 320,
-                32, 0);
+  CreateControl(w, "STATIC", "A click of a trigger button still reaches the window under the pointer.", SS_LEFT, 20, 76,
+                320, 32, 0);
   CreateControl(w, "BUTTON", "Steady hand (smooth out a trembling hand)", WS_TABSTOP | BS_AUTOCHECKBOX, 20, 116, 320,
                 20, kSteadyCheckId);
   CreateControl(w, "STATIC", "Changes take effect at once.", SS_LEFT, 20, 142, 320, 18, 0);
