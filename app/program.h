@@ -3,7 +3,7 @@
 // the tests each hold one Program and hand it the ports it talks through.
 #pragma once
 
-#include "actions/deferred_dispatch.h"
+#include "input/deferred_dispatch.h"
 #include "actions/dispatch.h"
 #include "actions/external.h"
 #include "actions/ports.h"

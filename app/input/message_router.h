@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "actions/deferred_dispatch.h"
+#include "input/deferred_dispatch.h"
 #include "input/trigger_press.h"
 #include "library/preferences.h"
 #include "recognition/ports.h"

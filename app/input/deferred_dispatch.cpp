@@ -1,4 +1,4 @@
-#include "actions/deferred_dispatch.h"
+#include "input/deferred_dispatch.h"
 
 #include <utility>
 
