@@ -3,11 +3,11 @@
 // the tests each hold one Program and hand it the ports it talks through.
 #pragma once
 
-#include "input/deferred_dispatch.h"
 #include "actions/dispatch.h"
 #include "actions/external.h"
 #include "actions/ports.h"
 #include "common/message_box.h"
+#include "input/deferred_dispatch.h"
 #include "input/message_router.h"
 #include "library/file_store.h"
 #include "library/library.h"

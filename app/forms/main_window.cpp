@@ -73,7 +73,10 @@ void MainWindow::MainWindowProc(std::uint32_t message, std::int32_t wParam, std:
     // messages serve again.
     if (buttonHook_ == Trigger::kNone) return;
     message = static_cast<std::uint32_t>(wParam);
-    if (!IsHookLibraryMouse(message) && !(message >= MSG_X1_DOWN && message <= MSG_X2_UP)) return;
+    if (!IsHookLibraryMouse(message) && !(message >= MSG_X1_DOWN && message <= MSG_X2_UP) &&
+        message != MSG_TRIGGER_DRAG) {
+      return;
+    }
     wParam = static_cast<std::int16_t>(lParam & 0xFFFF);
     lParam = static_cast<std::int16_t>((lParam >> 16) & 0xFFFF);
   } else if (buttonHook_ != Trigger::kNone && IsHookLibraryMouse(message)) {
@@ -144,9 +147,13 @@ void MainWindow::UpdateButtonHook() {
   if (wanted == buttonHook_) return;
   if (buttonHook_ != Trigger::kNone) ports_.buttonHook.Stop();
   buttonHook_ = Trigger::kNone;
+  program_.router.TimeTheHold(true);
   if (wanted == Trigger::kNone) return;
   if (ports_.buttonHook.Start(wanted)) {
     buttonHook_ = wanted;
+    // The hook's thread decides what a press is, as it happens: told when
+    // a press became a drag, this side only follows.
+    program_.router.TimeTheHold(false);
   } else {
     ports_.messages.Show(kButtonHookFailure, MessageIcon::kExclamation);
   }

@@ -68,6 +68,9 @@ void MessageRouter::MainWindowProc(std::uint32_t message, std::int32_t wParam, s
     case MSG_X2_UP:
       Button(Trigger::kX2, message == MSG_X2_DOWN);
       break;
+    case MSG_TRIGGER_DRAG:
+      if (held_ && IsMouseButton(*held_)) Decided(press_.Drag());
+      break;
     case MSG_KEY_DOWN:
     case MSG_KEY_UP:
       if (wParam >= 0 && wParam <= 2) Key(static_cast<TriggerKey>(wParam), message == MSG_KEY_DOWN);
@@ -104,7 +107,7 @@ void MessageRouter::Moved(std::int32_t dx, std::int32_t dy, std::int32_t x, std:
   if (trigger != Trigger::kNone) {
     if (held_ != trigger) return Ignore(dx, dy, TraceLine::Reason::kTriggerUp);
     if (IsMouseButton(trigger)) {
-      Decided(press_.Move(x, y, now_));
+      Decided(press_.Move(x, y, When()));
       if (dragging_) return Ignore(dx, dy, TraceLine::Reason::kDrag);
     }
   }
@@ -134,6 +137,7 @@ void MessageRouter::Button(Trigger button, bool down) {
   // A second press without a release between (a release the source lost)
   // starts the gesture anew.
   held_ = button;
+  pressedAt_ = now_;
   press_.Press(lastX_, lastY_, now_);
   Press();
 }
@@ -168,7 +172,7 @@ void MessageRouter::Release() {
     return;
   }
   const bool dragging = dragging_;
-  const TriggerPress::Verdict verdict = press_.Release(now_);
+  const TriggerPress::Verdict verdict = press_.Release(When());
   if (dragging) return;  // ended when it became a drag
   recognizer_.theTimer_Timer();
   switch (verdict) {
@@ -200,7 +204,7 @@ void MessageRouter::Decided(TriggerPress::Verdict verdict) {
 
 void MessageRouter::Tick(std::int64_t now) {
   now_ = now;
-  if (held_ && IsMouseButton(*held_)) Decided(press_.Tick(now));
+  if (timed_ && held_ && IsMouseButton(*held_)) Decided(press_.Tick(now));
 }
 
 void MessageRouter::ReleaseTrigger() {

@@ -39,6 +39,9 @@ enum : std::uint32_t {
   MSG_X2_UP = 0x8104,
   MSG_KEY_DOWN = 0x8105,
   MSG_KEY_UP = 0x8106,
+  // From the low-level hook only: it passed the held trigger's press on,
+  // and what follows is a drag.
+  MSG_TRIGGER_DRAG = 0x8107,
 };
 
 // The low-level hook's events, posted by its thread: wParam is the message
@@ -112,6 +115,12 @@ class MessageRouter : public MainWindowMessages {
   void SetTime(std::int64_t now) { now_ = now; }
   // Time passes without input: a trigger held still may become a drag.
   void Tick(std::int64_t now);
+  // Whether a press held still becomes a drag by the time here (the
+  // default, and the replay's way), or only when MSG_TRIGGER_DRAG says so:
+  // the low-level hook's thread times the hold itself, and this side,
+  // which sees its events later and at its own pace, must not decide
+  // otherwise.
+  void TimeTheHold(bool timed) { timed_ = timed; }
   // Forgets a trigger held: recognition was switched off, or the trigger
   // changed.
   void ReleaseTrigger();
@@ -137,6 +146,10 @@ class MessageRouter : public MainWindowMessages {
   std::int32_t lastX_ = 0;
   std::int32_t lastY_ = 0;
   std::int64_t now_ = 0;
+  bool timed_ = true;
+  std::int64_t pressedAt_ = 0;
+  // The time a press decides by.
+  std::int64_t When() const { return timed_ ? now_ : pressedAt_; }
   // The trigger that is held, if any: the gesture runs while it is.
   std::optional<Trigger> held_;
   TriggerPress press_;

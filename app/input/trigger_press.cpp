@@ -25,6 +25,11 @@ TriggerPress::Verdict TriggerPress::Move(std::int32_t x, std::int32_t y, std::in
   return verdict_;
 }
 
+TriggerPress::Verdict TriggerPress::Drag() {
+  if (pressed_ && verdict_ == Verdict::kUndecided) verdict_ = Verdict::kDrag;
+  return verdict_;
+}
+
 TriggerPress::Verdict TriggerPress::Release(std::int64_t time) {
   if (pressed_ && Tick(time) == Verdict::kUndecided) verdict_ = Verdict::kClick;
   pressed_ = false;

@@ -37,6 +37,8 @@ class TriggerPress {
   Verdict Move(std::int32_t x, std::int32_t y, std::int64_t time);
   // Time passes with the button held and the pointer still.
   Verdict Tick(std::int64_t time);
+  // Passed on as a drag, whatever the motion and the time say.
+  Verdict Drag();
   // The release at `time`. A press still undecided is a click; a press
   // held for the whole hold time was passed on as a drag first.
   Verdict Release(std::int64_t time);

@@ -658,6 +658,11 @@ TEST_F(MainWindowTest, TheButtonHookRunsForAMouseButtonTriggerOnly) {
   EXPECT_THAT(log.Take(), Not(Contains("button hook stop"))) << "it never ran";
 }
 
+// A position as the low-level hook posts it in lParam.
+std::int32_t At(std::int32_t x, std::int32_t y) {
+  return static_cast<std::int32_t>((static_cast<std::uint32_t>(y) << 16) | (static_cast<std::uint32_t>(x) & 0xFFFF));
+}
+
 // While it runs, the hook library's mouse messages are not the source: the
 // low-level hook's are, each with its position in lParam.
 TEST_F(MainWindowTest, TheButtonHooksEventsStandInForTheHookLibrarys) {
@@ -667,10 +672,7 @@ TEST_F(MainWindowTest, TheButtonHooksEventsStandInForTheHookLibrarys) {
   main.MainWindowProc(MSG_MOUSE_MOVE, 500, 400);
   main.MainWindowProc(MSG_RIGHT_DOWN, 500, 400);
   EXPECT_THAT(log.Take(), IsEmpty());
-  const auto at = [](std::int32_t x, std::int32_t y) {
-    return static_cast<std::int32_t>((static_cast<std::uint32_t>(y) << 16) | (static_cast<std::uint32_t>(x) & 0xFFFF));
-  };
-  main.MainWindowProc(MSG_LOW_LEVEL, MSG_MOUSE_MOVE, at(-20, 300));
+  main.MainWindowProc(MSG_LOW_LEVEL, MSG_MOUSE_MOVE, At(-20, 300));
   main.MainWindowProc(MSG_LOW_LEVEL, MSG_RIGHT_DOWN, 0);
   main.MainWindowProc(MSG_LOW_LEVEL, MSG_X1_DOWN, 0);
   main.MainWindowProc(MSG_LOW_LEVEL, MSG_EXTERNAL, 0);  // no request comes this way
@@ -679,10 +681,48 @@ TEST_F(MainWindowTest, TheButtonHooksEventsStandInForTheHookLibrarys) {
   // Stopped, it may still have posted: the hook library serves again.
   EXPECT_EQ(main.SetPreference("trigger", "none"), "");
   log.Take();
-  main.MainWindowProc(MSG_LOW_LEVEL, MSG_MOUSE_MOVE, at(0, 0));
+  main.MainWindowProc(MSG_LOW_LEVEL, MSG_MOUSE_MOVE, At(0, 0));
   EXPECT_THAT(log.Take(), IsEmpty());
   main.MainWindowProc(MSG_MOUSE_MOVE, -20, 310);
   EXPECT_THAT(log.Take(), Contains("coords -20, 310"));
+}
+
+// The low-level hook's thread times a press as it happens; this side sees
+// its events later, at its own pace. A press handled late is no drag here
+// unless the hook says that it passed it on.
+TEST_F(MainWindowTest, WithTheButtonHookAPressIsADragOnlyWhenTheHookSaysSo) {
+  dir.Write("patterns.ini", "Tools\r\n 2 \r\n0101\r\n 1 \r\nNotes\r\n 0 \r\nnotes.exe\r\n 0 \r\n31\r\n");
+  dir.Write("preferences.ini", "trigger=right\r\n");
+  ASSERT_TRUE(main.Form_Load());
+  const auto event = [&](std::uint32_t message, std::int32_t x, std::int32_t y) {
+    main.MainWindowProc(MSG_LOW_LEVEL, static_cast<std::int32_t>(message), At(x, y));
+  };
+  const auto outcome = [&] {
+    std::vector<std::string> kept;
+    for (const std::string& e : log.Take()) {
+      if (e.rfind("run ", 0) == 0 || e == "trace Drag (right)") kept.push_back(e);
+    }
+    return kept;
+  };
+  event(MSG_MOUSE_MOVE, 100, 100);
+  event(MSG_RIGHT_DOWN, 0, 0);
+  clock.now += 2000;
+  main.theTimer_Timer();
+  event(MSG_MOUSE_MOVE, 300, 100);
+  event(MSG_MOUSE_MOVE, 300, 300);
+  event(MSG_RIGHT_UP, 0, 0);
+  EXPECT_THAT(outcome(), ElementsAre("run notes.exe"));
+
+  event(MSG_RIGHT_DOWN, 0, 0);
+  event(MSG_TRIGGER_DRAG, 0, 0);
+  event(MSG_MOUSE_MOVE, 500, 300);
+  event(MSG_MOUSE_MOVE, 500, 500);
+  event(MSG_RIGHT_UP, 0, 0);
+  EXPECT_THAT(outcome(), ElementsAre("trace Drag (right)", "trace Drag (right)"))
+      << "drawn during the drag: nothing runs";
+  // From the hook library, which is no source now, it means nothing.
+  main.MainWindowProc(MSG_TRIGGER_DRAG, 0, 0);
+  EXPECT_THAT(log.Take(), IsEmpty());
 }
 
 // A key trigger is read at every move, and watched while it is held so
