@@ -52,19 +52,6 @@ namespace {
 
 bool IsHookLibraryMouse(std::uint32_t message) { return message >= MSG_MOUSE_MOVE && message <= MSG_RIGHT_UP; }
 
-std::optional<TriggerKey> KeyOf(Trigger trigger) {
-  switch (trigger) {
-    case Trigger::kCtrl:
-      return TriggerKey::kCtrl;
-    case Trigger::kShift:
-      return TriggerKey::kShift;
-    case Trigger::kAlt:
-      return TriggerKey::kAlt;
-    default:
-      return std::nullopt;
-  }
-}
-
 }  // namespace
 
 void MainWindow::MainWindowProc(std::uint32_t message, std::int32_t wParam, std::int32_t lParam) {

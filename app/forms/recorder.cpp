@@ -39,9 +39,9 @@ std::string TraceRecorder::EventLine(std::uint32_t message, std::int32_t wParam,
       return "up x2";
     case MSG_KEY_DOWN:
     case MSG_KEY_UP: {
-      static const char* const kKeys[] = {"ctrl", "shift", "alt"};
       if (wParam < 0 || wParam > 2) return {};
-      return std::string(message == MSG_KEY_DOWN ? "down " : "up ") + kKeys[wParam];
+      return std::string(message == MSG_KEY_DOWN ? "down " : "up ") +
+             std::string(TriggerName(TriggerOf(static_cast<TriggerKey>(wParam))));
     }
     case MSG_EXTERNAL: {
       // The longest request is all a handler reads; the replay zeroes the

@@ -18,15 +18,17 @@ class DeferredDispatch : public GestureDispatch {
   void DispatchExternal(std::int32_t application, std::int32_t group, std::int32_t pattern) override;
 
   // From now on, keeps what completed gestures stand for instead of
-  // running it.
-  void Defer() { deferring_ = true; }
+  // running it. What an earlier press kept and nothing ran (its release
+  // was lost) is forgotten.
+  void Defer() {
+    deferring_ = true;
+    kept_.clear();
+  }
   // Runs what was kept, in order, and keeps nothing more. A menu among it
   // waits in a message loop, in which new gestures run at once.
   void RunDeferred();
   // Forgets what was kept, and keeps nothing more.
   void DropDeferred();
-
-  bool deferring() const { return deferring_; }
 
  private:
   struct Kept {

@@ -1,9 +1,22 @@
 #include "input/message_router.h"
 
-#include <algorithm>
 #include <limits>
 
+#include "common/saturate.h"
+
 namespace drovana {
+
+Trigger TriggerOf(TriggerKey key) {
+  static constexpr Trigger kKeys[] = {Trigger::kCtrl, Trigger::kShift, Trigger::kAlt};
+  return kKeys[static_cast<int>(key)];
+}
+
+std::optional<TriggerKey> KeyOf(Trigger trigger) {
+  for (const TriggerKey key : {TriggerKey::kCtrl, TriggerKey::kShift, TriggerKey::kAlt}) {
+    if (TriggerOf(key) == trigger) return key;
+  }
+  return std::nullopt;
+}
 
 std::string FormatCoordinates(std::int32_t x, std::int32_t y) { return std::to_string(x) + ", " + std::to_string(y); }
 
@@ -13,13 +26,7 @@ MessageRouter::MessageRouter(Recognizer& recognizer, DeferredDispatch& dispatch,
 
 namespace {
 
-// Any program can post these messages with any numbers; a difference that
-// leaves 32 bits sticks at the limit instead of wrapping.
-std::int32_t SaturatingDifference(std::int32_t a, std::int32_t b) {
-  const std::int64_t difference = static_cast<std::int64_t>(a) - b;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(difference, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
-}
+std::int32_t SaturatingDifference(std::int32_t a, std::int32_t b) { return SaturateToInt32(std::int64_t{a} - b); }
 
 }  // namespace
 
@@ -107,7 +114,7 @@ void MessageRouter::Moved(std::int32_t dx, std::int32_t dy, std::int32_t x, std:
   if (trigger != Trigger::kNone) {
     if (held_ != trigger) return Ignore(dx, dy, TraceLine::Reason::kTriggerUp);
     if (IsMouseButton(trigger)) {
-      Decided(press_.Move(x, y, When()));
+      Decided(press_.Move(x, y, now_));
       if (dragging_) return Ignore(dx, dy, TraceLine::Reason::kDrag);
     }
   }
@@ -121,7 +128,6 @@ void MessageRouter::Moved(std::int32_t dx, std::int32_t dy, std::int32_t x, std:
       if (recognizer_.Steady().Advancing()) recognizer_.Moving();
       return;
     }
-    if (steady->dx == 0 && steady->dy == 0) return;
     dx = steady->dx;
     dy = steady->dy;
   }
@@ -137,14 +143,12 @@ void MessageRouter::Button(Trigger button, bool down) {
   // A second press without a release between (a release the source lost)
   // starts the gesture anew.
   held_ = button;
-  pressedAt_ = now_;
   press_.Press(lastX_, lastY_, now_);
   Press();
 }
 
 void MessageRouter::Key(TriggerKey key, bool down) {
-  static constexpr Trigger kKeys[] = {Trigger::kCtrl, Trigger::kShift, Trigger::kAlt};
-  const Trigger trigger = kKeys[static_cast<int>(key)];
+  const Trigger trigger = TriggerOf(key);
   if (trigger != preferences_.trigger) return;
   if (!down) {
     if (held_ == trigger) Release();
@@ -172,7 +176,7 @@ void MessageRouter::Release() {
     return;
   }
   const bool dragging = dragging_;
-  const TriggerPress::Verdict verdict = press_.Release(When());
+  const TriggerPress::Verdict verdict = press_.Release(now_);
   if (dragging) return;  // ended when it became a drag
   recognizer_.theTimer_Timer();
   switch (verdict) {
@@ -204,7 +208,12 @@ void MessageRouter::Decided(TriggerPress::Verdict verdict) {
 
 void MessageRouter::Tick(std::int64_t now) {
   now_ = now;
-  if (timed_ && held_ && IsMouseButton(*held_)) Decided(press_.Tick(now));
+  if (held_ && IsMouseButton(*held_)) Decided(press_.Tick(now));
+}
+
+void MessageRouter::TimeTheHold(bool timed) {
+  // Untimed, a press is a drag only when it is told so.
+  press_ = TriggerPress(timed ? TriggerLimits{} : TriggerLimits{.hold = std::numeric_limits<std::int64_t>::max()});
 }
 
 void MessageRouter::ReleaseTrigger() {

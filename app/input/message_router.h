@@ -52,6 +52,11 @@ inline constexpr std::uint32_t MSG_LOW_LEVEL = 0x8200;
 enum class MouseButton { kLeft, kMiddle, kRight };
 enum class TriggerKey : std::int32_t { kCtrl = 0, kShift = 1, kAlt = 2 };
 
+// The trigger a key is, and the key a key trigger is (nothing for the
+// others).
+Trigger TriggerOf(TriggerKey key);
+std::optional<TriggerKey> KeyOf(Trigger trigger);
+
 // What a mouse-button trigger passed on to the window under the pointer:
 // the low-level hook's thread does it; the replay prints it.
 class PassedOn {
@@ -120,7 +125,7 @@ class MessageRouter : public MainWindowMessages {
   // the low-level hook's thread times the hold itself, and this side,
   // which sees its events later and at its own pace, must not decide
   // otherwise.
-  void TimeTheHold(bool timed) { timed_ = timed; }
+  void TimeTheHold(bool timed);
   // Forgets a trigger held: recognition was switched off, or the trigger
   // changed.
   void ReleaseTrigger();
@@ -146,10 +151,6 @@ class MessageRouter : public MainWindowMessages {
   std::int32_t lastX_ = 0;
   std::int32_t lastY_ = 0;
   std::int64_t now_ = 0;
-  bool timed_ = true;
-  std::int64_t pressedAt_ = 0;
-  // The time a press decides by.
-  std::int64_t When() const { return timed_ ? now_ : pressedAt_; }
   // The trigger that is held, if any: the gesture runs while it is.
   std::optional<Trigger> held_;
   TriggerPress press_;

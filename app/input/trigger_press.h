@@ -45,8 +45,6 @@ class TriggerPress {
 
   Verdict verdict() const { return verdict_; }
   bool pressed() const { return pressed_; }
-  std::int32_t x() const { return x_; }
-  std::int32_t y() const { return y_; }
 
  private:
   TriggerLimits limits_;

@@ -56,13 +56,6 @@ bool IsMouseButton(Trigger trigger) {
          trigger == Trigger::kX2;
 }
 
-std::string PreferenceValue(const Preferences& preferences, std::string_view key) {
-  const std::string lower = Lower(Trim(key));
-  if (lower == kTriggerKey) return std::string(TriggerName(preferences.trigger));
-  if (lower == kSteadyKey) return preferences.steady ? "on" : "off";
-  return {};
-}
-
 bool ApplyPreference(Preferences& preferences, std::string_view key, std::string_view value) {
   const std::string lower = Lower(Trim(key));
   const Preferences defaults;

@@ -43,9 +43,6 @@ struct Preferences {
 inline constexpr std::string_view kTriggerKey = "trigger";
 inline constexpr std::string_view kSteadyKey = "steady";
 
-// The value a key has in `preferences`, as the file writes it.
-std::string PreferenceValue(const Preferences& preferences, std::string_view key);
-
 // Applies one `key=value` to `preferences`: false, changing nothing, for a
 // key it does not know; a value it cannot use gives the key its default.
 bool ApplyPreference(Preferences& preferences, std::string_view key, std::string_view value);

@@ -380,6 +380,15 @@ inline GroupRecord Group(std::string name, std::string_view actions, std::vector
   return group;
 }
 
+// "Tools", a Direct group whose one pattern, "Notes", starts notes.exe when
+// drawn right, then down.
+inline void AddNotes(Library& library) {
+  GroupRecord tools = Group("Tools", "", {Pattern("Notes", "31")});
+  tools.Behaviour = kBehaviourDirect;
+  tools.Patterns[1].Data = "notes.exe";
+  library.InternalGroups.Append(tools);
+}
+
 inline ExternalPatternRecord ExternalPattern(std::string name, std::string_view actions) {
   ExternalPatternRecord pattern;
   pattern.Name = std::move(name);

@@ -725,6 +725,20 @@ TEST_F(MainWindowTest, WithTheButtonHookAPressIsADragOnlyWhenTheHookSaysSo) {
   EXPECT_THAT(log.Take(), IsEmpty());
 }
 
+// Recognition switched off while the trigger is held: no release comes
+// while the hook is off, and none is waited for afterwards.
+TEST_F(MainWindowTest, SwitchingRecognitionOffForgetsTheTriggerHeld) {
+  dir.Write("preferences.ini", "trigger=right\r\n");
+  ASSERT_TRUE(main.Form_Load());
+  main.MainWindowProc(MSG_LOW_LEVEL, MSG_MOUSE_MOVE, At(100, 100));
+  main.MainWindowProc(MSG_LOW_LEVEL, MSG_RIGHT_DOWN, 0);
+  main.checkEnabled_Click(false);
+  main.checkEnabled_Click(true);
+  log.Take();
+  main.MainWindowProc(MSG_LOW_LEVEL, MSG_MOUSE_MOVE, At(300, 100));
+  EXPECT_THAT(log.Take(), Contains("trace Trigger up (right)"));
+}
+
 // A key trigger is read at every move, and watched while it is held so
 // that its release comes even when the pointer is still. Alt held while
 // the pointer moves is kept from activating the menu bar, once per press.

@@ -43,13 +43,7 @@ std::vector<Point> RightThenDown(const std::vector<int>& across, const std::vect
 struct SteadyHandTest : ::testing::Test {
   test::ProgramFixture f;
 
-  SteadyHandTest() {
-    // "Tools", Direct: right then down starts notes.exe.
-    GroupRecord tools = test::Group("Tools", "", {test::Pattern("Notes", "31")});
-    tools.Behaviour = kBehaviourDirect;
-    tools.Patterns[1].Data = "notes.exe";
-    f.program.library.InternalGroups.Append(tools);
-  }
+  SteadyHandTest() { test::AddNotes(f.program.library); }
 
   void Steady(bool on) { ASSERT_TRUE(f.program.SetPreference("steady", on ? "on" : "off")); }
   void Move(Point p) { f.program.router.MainWindowProc(MSG_MOUSE_MOVE, p.x, p.y); }

@@ -15,13 +15,7 @@ using ::testing::IsEmpty;
 struct TriggerGateTest : ::testing::Test {
   test::ProgramFixture f;
 
-  TriggerGateTest() {
-    // "Tools", Direct: right then down starts notes.exe.
-    GroupRecord tools = test::Group("Tools", "", {test::Pattern("Notes", "31")});
-    tools.Behaviour = kBehaviourDirect;
-    tools.Patterns[1].Data = "notes.exe";
-    f.program.library.InternalGroups.Append(tools);
-  }
+  TriggerGateTest() { test::AddNotes(f.program.library); }
 
   void Prefer(const char* trigger) { ASSERT_TRUE(f.program.SetPreference("trigger", trigger)); }
 
@@ -155,10 +149,7 @@ TEST_F(TriggerGateTest, APressOfAButtonTriggerIsAClickADragOrAGesture) {
   for (const PressCase& c : kPresses) {
     SCOPED_TRACE(c.name);
     test::ProgramFixture g;
-    GroupRecord tools = test::Group("Tools", "", {test::Pattern("Notes", "31")});
-    tools.Behaviour = kBehaviourDirect;
-    tools.Patterns[1].Data = "notes.exe";
-    g.program.library.InternalGroups.Append(tools);
+    test::AddNotes(g.program.library);
     ASSERT_TRUE(g.program.SetPreference("trigger", c.trigger));
     MessageRouter& router = g.program.router;
     router.SetTime(900);
@@ -224,6 +215,29 @@ TEST_F(TriggerGateTest, AChangedTriggerForgetsTheOneHeld) {
   At(40, MSG_RIGHT_UP);
   Move(50, 400, 300);
   EXPECT_THAT(Effects(), ElementsAre("button right up", "trace clear", "trace 100, 0", "trace Trigger up (middle)"));
+  // Nothing of the forgotten press holds recognition or its actions back.
+  Prefer("none");
+  Move(60, 100, 100);
+  f.log.Take();
+  DrawNotes(70);
+  EXPECT_THAT(Effects(), ElementsAre("trace clear", "trace 200, 0", "timer restart", "trace clear", "trace 0, 200",
+                                     "timer restart", "foreground", "run notes.exe"));
+}
+
+// A second press without a release between (the source lost it) starts
+// afresh: what the first press's gesture completed never runs.
+TEST_F(TriggerGateTest, APressAfterALostReleaseForgetsWhatTheFirstDrew) {
+  Prefer("right");
+  Move(0, 100, 100);
+  At(10, MSG_RIGHT_DOWN);
+  DrawNotes(20);
+  Move(40, 100, 100);
+  At(50, MSG_RIGHT_DOWN);
+  DrawNotes(60);
+  f.log.Take();
+  At(80, MSG_RIGHT_UP);
+  EXPECT_THAT(Effects(), ElementsAre("button right up", "trace TIMEOUT", "display clear", "timer stop", "foreground",
+                                     "run notes.exe"));
 }
 
 }  // namespace
