@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
+source scripts/fuzz_targets.sh
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
@@ -15,7 +16,7 @@ run() {
   local work=build/fuzz/corpus-$target
   mkdir -p "$work" build/fuzz/findings
   echo "fuzz: $target for ${seconds}s"
-  "build/fuzz/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+  "build/fuzz/fuzz/$target" -max_total_time="$seconds" "${fuzz_limits[@]}" \
     -print_final_stats=1 -artifact_prefix=build/fuzz/findings/"$target"- "$work" "$seeds" 2>&1 |
     grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|==|SUMMARY|INFO: Running with|.*ERROR)' || true
   # libFuzzer's exit status is lost in the pipe; a finding leaves a file.
@@ -25,8 +26,6 @@ run() {
   fi
 }
 
-run fuzz_pattern_files fuzz/corpus/patterns
-run fuzz_settings_file fuzz/corpus/settings
-run fuzz_replay_trace fuzz/corpus/traces
-run fuzz_external_requests fuzz/corpus/requests
-run fuzz_preferences_file fuzz/corpus/preferences
+for target in "${fuzz_targets[@]}"; do
+  run "$target" "fuzz/corpus/${fuzz_seeds[$target]}"
+done

@@ -21,9 +21,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-declare -A seeds=([fuzz_pattern_files]=patterns [fuzz_settings_file]=settings
-  [fuzz_replay_trace]=traces [fuzz_external_requests]=requests [fuzz_preferences_file]=preferences)
-order=(fuzz_pattern_files fuzz_settings_file fuzz_replay_trace fuzz_external_requests fuzz_preferences_file)
+source scripts/fuzz_targets.sh
 
 seconds="" runs="" until="" merge=0 build=1 targets=()
 while [ $# -gt 0 ]; do
@@ -35,11 +33,11 @@ while [ $# -gt 0 ]; do
     --no-build) build=0; shift ;;
     -*) echo "fuzz_long: unknown option $1" >&2; exit 2 ;;
     *)
-      [ -n "${seeds[$1]:-}" ] || { echo "fuzz_long: no target $1 (${order[*]})" >&2; exit 2; }
+      [ -n "${fuzz_seeds[$1]:-}" ] || { echo "fuzz_long: no target $1 (${fuzz_targets[*]})" >&2; exit 2; }
       targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=("${order[@]}")
+[ ${#targets[@]} -gt 0 ] || targets=("${fuzz_targets[@]}")
 [ -n "$seconds$runs$until" ] || seconds=600
 
 root="${DROVANA_FUZZ_CORPUS:-$HOME/.local/share/drovana/fuzz-corpus}"
@@ -73,10 +71,9 @@ for target in "${targets[@]}"; do
 
   before=$(find "$root/findings" -name "$target-*" | sort)
   start=$(date +%s%N)
-  # Same limits as scripts/fuzz.sh, so that the corpus suits both.
   status=0
-  "build/fuzz/fuzz/$target" "${limits[@]}" -timeout=10 -rss_limit_mb=2048 -max_len=4096 -print_final_stats=1 \
-    -artifact_prefix="$root/findings/$target-" "$corpus" "fuzz/corpus/${seeds[$target]}" >"$log" 2>&1 || status=$?
+  "build/fuzz/fuzz/$target" "${limits[@]}" "${fuzz_limits[@]}" -print_final_stats=1 \
+    -artifact_prefix="$root/findings/$target-" "$corpus" "fuzz/corpus/${fuzz_seeds[$target]}" >"$log" 2>&1 || status=$?
   end=$(date +%s%N)
 
   # A run that stops at a failure prints no final stats; its last status
@@ -88,7 +85,7 @@ for target in "${targets[@]}"; do
   if [ "$status" = 0 ] && [ "$merge" = 1 ]; then
     rm -rf "$corpus.merged" "$corpus.old"
     mkdir "$corpus.merged"
-    if "build/fuzz/fuzz/$target" -merge=1 -timeout=10 -rss_limit_mb=2048 -max_len=4096 "$corpus.merged" "$corpus" \
+    if "build/fuzz/fuzz/$target" -merge=1 "${fuzz_limits[@]}" "$corpus.merged" "$corpus" \
       >"$root/logs/$target.merge.log" 2>&1; then
       mv "$corpus" "$corpus.old" && mv "$corpus.merged" "$corpus" && rm -rf "$corpus.old"
     else

@@ -180,16 +180,6 @@ class HookAdapter : public HookSwitch {
   bool installed_ = false;
 };
 
-class ButtonHookAdapter : public drovana::ButtonHook {
- public:
-  explicit ButtonHookAdapter(HWND window) : hook_(window) {}
-  bool Start(Trigger button) override { return hook_.Start(button); }
-  void Stop() override { hook_.Stop(); }
-
- private:
-  win32::ButtonHook hook_;
-};
-
 // The trigger keys, read from the system's state of the keyboard: a key is
 // down for every program alike, whichever window has the focus.
 class KeysAdapter : public TriggerKeys {
@@ -324,7 +314,7 @@ class MainForm : public FormWindow, public MainWindowView {
   DialogsAdapter dialogs_{*this};
   HookLibrary hookLibrary_;
   std::unique_ptr<HookAdapter> hook_;
-  std::unique_ptr<ButtonHookAdapter> buttonHook_;
+  std::unique_ptr<win32::ButtonHook> buttonHook_;
   std::unique_ptr<KeysAdapter> keys_;
   std::unique_ptr<OptionsForm> optionsForm_;
   std::unique_ptr<PreferencesForm> preferencesForm_;
@@ -487,7 +477,7 @@ int MainForm::Run() {
   foreground_ = std::make_unique<Foreground>(window_);
   display_ = std::make_unique<DisplayForm>(instance_);
   hook_ = std::make_unique<HookAdapter>(hookLibrary_, window_);
-  buttonHook_ = std::make_unique<ButtonHookAdapter>(window_);
+  buttonHook_ = std::make_unique<win32::ButtonHook>(window_);
   keys_ = std::make_unique<KeysAdapter>(window_);
   procedure_ = std::make_unique<ProcedureAdapter>(window_);
   preferencesForm_ = std::make_unique<PreferencesForm>(

@@ -24,13 +24,7 @@ int StateId(int button) { return kLeftStateId + button; }
 OptionsForm::OptionsForm(HINSTANCE instance, HookSwitch& hook, std::function<void(bool)> enable,
                          std::function<void(HWND)> preferences)
     : instance_(instance), hook_(hook), enable_(std::move(enable)), preferences_(std::move(preferences)) {
-  WNDCLASSA windowClass = {};
-  windowClass.lpfnWndProc = WindowProc;
-  windowClass.hInstance = instance_;
-  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kOptionsWindowClass;
-  RegisterClassA(&windowClass);
+  RegisterDialogClass(instance_, kOptionsWindowClass);
 }
 
 OptionsForm::~OptionsForm() { Unload(); }
@@ -61,12 +55,7 @@ void OptionsForm::Create() {
   if (settings_ == nullptr || timer_ == nullptr) return;
   // Not WS_CLIPCHILDREN: the frames paint no inside of their own, the
   // window's background is theirs.
-  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-  RECT frame = {0, 0, 420, 452};
-  AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT);
-  window_ = CreateWindowExA(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kOptionsWindowClass, kOptionsWindowCaption,
-                            style, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
-                            nullptr, nullptr, instance_, this);
+  CreateDialogWindow(instance_, kOptionsWindowClass, kOptionsWindowCaption, 420, 452);
   if (window_ == nullptr) return;
   const HWND w = window_;
   CreateControl(w, "BUTTON", "Behavioural Settings", BS_GROUPBOX, 8, 6, 404, 138, 0);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "actions/ports.h"
+#include "input/button_hook.h"
 #include "input/message_router.h"
 #include "library/preferences.h"
 #include "library/settings.h"
@@ -105,18 +106,6 @@ class HookSwitch {
   virtual void UnhookMe() = 0;
   // Whether this program's hook is installed now.
   virtual bool IsInstalled() = 0;
-};
-
-// The low-level mouse hook that a mouse-button trigger needs: on a thread of
-// its own it holds the trigger's presses back until they are decided, and
-// while it runs it is the source of every mouse event recognition sees
-// (see MSG_LOW_LEVEL).
-class ButtonHook {
- public:
-  virtual ~ButtonHook() = default;
-  // False when it could not be installed.
-  virtual bool Start(Trigger button) = 0;
-  virtual void Stop() = 0;
 };
 
 // The trigger keys, which the program watches itself.

@@ -7,24 +7,13 @@ namespace drovana::win32 {
 PreferencesForm::PreferencesForm(HINSTANCE instance, PreferencesWindow::Apply apply,
                                  std::function<void(const std::string&)> report)
     : instance_(instance), apply_(std::move(apply)), report_(std::move(report)) {
-  WNDCLASSA windowClass = {};
-  windowClass.lpfnWndProc = WindowProc;
-  windowClass.hInstance = instance_;
-  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kPreferencesWindowClass;
-  RegisterClassA(&windowClass);
+  RegisterDialogClass(instance_, kPreferencesWindowClass);
 }
 
 PreferencesForm::~PreferencesForm() { Unload(); }
 
 void PreferencesForm::Create() {
-  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-  RECT frame = {0, 0, 360, 214};
-  AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT);
-  window_ = CreateWindowExA(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kPreferencesWindowClass,
-                            kPreferencesWindowCaption, style, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
-                            frame.bottom - frame.top, nullptr, nullptr, instance_, this);
+  CreateDialogWindow(instance_, kPreferencesWindowClass, kPreferencesWindowCaption, 360, 214);
   if (window_ == nullptr) return;
   const HWND w = window_;
   CreateControl(w, "BUTTON", "Gestures", BS_GROUPBOX, 8, 6, 344, 162, 0);

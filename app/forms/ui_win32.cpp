@@ -46,6 +46,26 @@ std::string TextOf(HWND window) {
 
 void SetText(HWND window, std::string_view text) { SetWindowTextA(window, std::string(text).c_str()); }
 
+void FormWindow::RegisterDialogClass(HINSTANCE instance, const char* className) {
+  WNDCLASSA windowClass = {};
+  windowClass.lpfnWndProc = WindowProc;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = className;
+  RegisterClassA(&windowClass);
+}
+
+void FormWindow::CreateDialogWindow(HINSTANCE instance, const char* className, const char* caption, int width,
+                                    int height) {
+  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+  const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+  RECT frame = {0, 0, width, height};
+  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  window_ = CreateWindowExA(exStyle, className, caption, style, CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+                            frame.bottom - frame.top, nullptr, nullptr, instance, this);
+}
+
 void RunModal(HWND owner, const HWND& window, const bool& closed) {
   RECT ownerRect = {};
   GetWindowRect(owner, &ownerRect);

@@ -38,6 +38,11 @@ class FormWindow {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   virtual LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) = 0;
 
+  // A dialog-like window: the class (registered once per name), a caption
+  // and a close box, a client area of the size given. Sets window_.
+  static void RegisterDialogClass(HINSTANCE instance, const char* className);
+  void CreateDialogWindow(HINSTANCE instance, const char* className, const char* caption, int width, int height);
+
   // Set when the window is made; cleared by a form that destroys its window
   // and may make another, so that the old one's last messages go by.
   HWND window_ = nullptr;

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "input/button_hook.h"
 #include "input/trigger_press.h"
 #include "library/preferences.h"
 
@@ -25,17 +26,17 @@ namespace drovana::win32 {
 // What the program sends as input carries this in its extra information.
 inline constexpr ULONG_PTR kDrovanaInput = 0x44524F56;  // "DROV"
 
-class ButtonHook {
+class ButtonHook : public drovana::ButtonHook {
  public:
   explicit ButtonHook(HWND window) : window_(window) {}
-  ~ButtonHook() { Stop(); }
+  ~ButtonHook() override { Stop(); }
   ButtonHook(const ButtonHook&) = delete;
   ButtonHook& operator=(const ButtonHook&) = delete;
 
-  // Installs the hook for `button`; false when it could not be.
-  bool Start(Trigger button, TriggerLimits limits = {});
-  void Stop();
-  bool Running() const { return thread_ != nullptr; }
+  // Installs the hook for `button`; false when it could not be. Both wait
+  // for the hook's thread, which waits for nothing.
+  bool Start(Trigger button) override;
+  void Stop() override;
 
  private:
   static DWORD WINAPI ThreadMain(void* self);
@@ -50,13 +51,12 @@ class ButtonHook {
 
   HWND window_;
   HANDLE thread_ = nullptr;
-  DWORD threadId_ = 0;
+  DWORD threadId_ = 0;  // for the program's thread; the hook's asks for its own
   HANDLE ready_ = nullptr;
   std::atomic<bool> installed_{false};
 
   // Only the hook's thread touches these.
   Trigger button_ = Trigger::kNone;
-  TriggerLimits limits_;
   TriggerPress press_;
   POINT last_ = {LONG_MIN, LONG_MIN};
   bool passedPress_ = false;

@@ -253,9 +253,16 @@ bool Xdotool(const std::string& arguments) {
 
 }  // namespace
 
-bool MovePointer(POINT point) {
-  if (!Xdotool("mousemove " + std::to_string(point.x) + " " + std::to_string(point.y))) return false;
-  // The X server has the pointer there; Wine learns it from the X event.
+namespace {
+
+std::string MoveArguments(POINT point) {
+  return "mousemove " + std::to_string(point.x) + " " + std::to_string(point.y);
+}
+
+std::string ButtonArgument(MouseButton button) { return std::to_string(static_cast<int>(button)); }
+
+// The X server has the pointer there; Wine learns it from the X event.
+bool WaitForPointer(POINT point) {
   if (!WaitUntil([&] {
         POINT cursor = {};
         return GetCursorPos(&cursor) && cursor.x == point.x && cursor.y == point.y;
@@ -266,9 +273,19 @@ bool MovePointer(POINT point) {
   return true;
 }
 
-bool PressButton(MouseButton button) { return Xdotool("mousedown " + std::to_string(static_cast<int>(button))); }
+}  // namespace
 
-bool ReleaseButton(MouseButton button) { return Xdotool("mouseup " + std::to_string(static_cast<int>(button))); }
+bool MovePointer(POINT point) { return Xdotool(MoveArguments(point)) && WaitForPointer(point); }
+
+bool PressButton(MouseButton button) { return Xdotool("mousedown " + ButtonArgument(button)); }
+
+bool ReleaseButton(MouseButton button) { return Xdotool("mouseup " + ButtonArgument(button)); }
+
+bool ClickButton(MouseButton button) { return Xdotool("click " + ButtonArgument(button)); }
+
+bool PressAndMove(MouseButton button, POINT point) {
+  return Xdotool("mousedown " + ButtonArgument(button) + " " + MoveArguments(point)) && WaitForPointer(point);
+}
 
 bool TurnWheel() { return Xdotool("click " + std::to_string(4)); }
 

@@ -113,6 +113,11 @@ enum class MouseButton { kLeft = 1, kMiddle = 2, kRight = 3 };
 [[nodiscard]] bool MovePointer(POINT point);
 [[nodiscard]] bool PressButton(MouseButton button);
 [[nodiscard]] bool ReleaseButton(MouseButton button);
+// A press and its release, at once.
+[[nodiscard]] bool ClickButton(MouseButton button);
+// A press and a move to the point, at once: a press followed by motion
+// within the moment it takes, however long starting a process takes.
+[[nodiscard]] bool PressAndMove(MouseButton button, POINT point);
 [[nodiscard]] bool TurnWheel();  // one notch away from the user
 // A key pressed and released, by its X name ("Escape", "Return", "Down",
 // "shift+Home").

@@ -24,14 +24,36 @@ bool DrawGesture(POINT start, const std::vector<int>& codes) {
   return DrawStrokes(start, codes, 2);
 }
 
-bool DrawStrokes(POINT start, const std::vector<int>& codes, int steps) {
+namespace {
+
+// Where the pointer goes, move by move, to draw the codes from `start`.
+std::vector<POINT> StrokePoints(POINT start, const std::vector<int>& codes, int steps) {
+  std::vector<POINT> points;
   POINT at = start;
   for (const int code : codes) {
     const POINT by = Stroke(code);
-    if (!Draw(at, by.x, by.y, steps)) return false;
+    for (int i = 1; i <= steps; ++i) points.push_back({at.x + by.x * i / steps, at.y + by.y * i / steps});
     at = {at.x + by.x, at.y + by.y};
   }
+  return points;
+}
+
+}  // namespace
+
+bool DrawStrokes(POINT start, const std::vector<int>& codes, int steps) {
+  for (const POINT point : StrokePoints(start, codes, steps)) {
+    if (!MovePointer(point)) return false;
+  }
   return true;
+}
+
+bool DrawHeld(MouseButton button, POINT start, const std::vector<int>& codes, int steps) {
+  const std::vector<POINT> points = StrokePoints(start, codes, steps);
+  if (points.empty() || !PressAndMove(button, points.front())) return false;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    if (!MovePointer(points[i])) return false;
+  }
+  return ReleaseButton(button);
 }
 
 std::string GroupLines(const std::string& name, int behaviour, const std::string& actions,

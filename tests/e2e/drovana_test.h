@@ -34,6 +34,10 @@ void Rest();
 [[nodiscard]] bool DrawGesture(POINT start, const std::vector<int>& codes);
 // The strokes alone, from the pointer at `start`, each in `steps` moves.
 [[nodiscard]] bool DrawStrokes(POINT start, const std::vector<int>& codes, int steps);
+// The same with `button` held, pressed as the first move starts (a press
+// held still for long is the window's drag, not a gesture) and released
+// after the last.
+[[nodiscard]] bool DrawHeld(MouseButton button, POINT start, const std::vector<int>& codes, int steps);
 
 // A group of "patterns.ini" with its patterns.
 struct PatternLine {

@@ -28,14 +28,15 @@ using ::testing::IsEmpty;
 using Program = DrovanaTest;
 
 // The lines of externals.ini for one application with one group of
-// commands, without gestures.
+// commands, without gestures: the messages count up from `firstMessage`,
+// and each command's wParam is its index if `indexed`, else 0.
 std::string ExternalLines(const std::string& application, const std::string& group,
-                          const std::vector<std::string>& commands, int firstMessage = 0x8001) {
+                          const std::vector<std::string>& commands, int firstMessage = 0x8001, bool indexed = false) {
   std::string lines =
       application + "\r\n 1 \r\n" + group + "\r\n 0 \r\n\r\n " + std::to_string(commands.size()) + " \r\n";
-  int message = firstMessage;
-  for (const std::string& command : commands) {
-    lines += command + "\r\n " + std::to_string(message++) + " \r\n 0 \r\n 0 \r\n\r\n";
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    lines += commands[i] + "\r\n " + std::to_string(firstMessage + static_cast<int>(i)) + " \r\n " +
+             std::to_string(indexed ? i : 0) + " \r\n 0 \r\n\r\n";
   }
   return lines;
 }
@@ -246,14 +247,13 @@ class ProgramClients : public Program {};
 // The externals.ini lines of an application that registered `count`
 // commands in "Group" as drovana_e2e_client.exe does.
 std::string ClientLines(const std::string& name, int count, int firstMessage) {
-  std::string lines = name + "\r\n 1 \r\nGroup\r\n 0 \r\n\r\n " + std::to_string(count) + " \r\n";
+  std::vector<std::string> commands;
   for (int i = 0; i < count; ++i) {
     char command[32];
     std::snprintf(command, sizeof command, "Command %03d", i);
-    lines += std::string(command) + "\r\n " + std::to_string(firstMessage + i) + " \r\n " + std::to_string(i) +
-             " \r\n 0 \r\n\r\n";
+    commands.emplace_back(command);
   }
-  return lines;
+  return ExternalLines(name, "Group", commands, firstMessage, true);
 }
 
 // Where a saved external library differs from the expected one: how many
@@ -586,7 +586,9 @@ TEST_F(ProgramOptions, TheDebugPanelShowsTheLastMovesTraceAndTheButtons) {
 class ProgramPreferences : public ProgramOptions {};
 
 TEST_F(ProgramPreferences, EachChoiceIsInForceAndSavedAtOnce) {
-  WriteFiles(GroupLines("Tools", 2, "0101", {{"Marker", Marker("marker.txt", "ran"), "31"}}));
+  WriteFiles(
+      GroupLines("Tools", 2, "0101",
+                 {{"Marker", Marker("marker.txt", "ran"), "31"}, {"Plain", Marker("marker.txt", "plain"), "13"}}));
   Write(L"preferences.ini", "# mine\r\n");
   DrovanaApp& app = Start();
   ASSERT_TRUE(app.Started());
@@ -612,14 +614,12 @@ TEST_F(ProgramPreferences, EachChoiceIsInForceAndSavedAtOnce) {
   ASSERT_TRUE(ClickWindow(GetDlgItem(options, IDOK)));
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(options); }));
 
-  // Plain motion draws nothing now; with the right button held the
-  // gesture runs, smoothed (eight moves a stroke: the smoothing trails
-  // the pointer by a few moves).
-  ASSERT_TRUE(DrawGesture({200, 300}, {3, 1}));
+  // Plain motion runs nothing now; with the right button held a gesture
+  // runs, smoothed (eight moves a stroke: the smoothing trails the pointer
+  // by a few moves).
+  ASSERT_TRUE(DrawGesture({200, 200}, {1, 3}));
   ASSERT_TRUE(MovePointer({200, 200}));
-  ASSERT_TRUE(PressButton(MouseButton::kRight));
-  ASSERT_TRUE(DrawStrokes({200, 200}, {3, 1}, 8));
-  ASSERT_TRUE(ReleaseButton(MouseButton::kRight));
+  ASSERT_TRUE(DrawHeld(MouseButton::kRight, {200, 200}, {3, 1}, 8));
   ASSERT_TRUE(WaitForMarks("marker.txt", 1));
   EXPECT_THAT(Marked("marker.txt"), ElementsAre("ran"));
 

@@ -24,7 +24,9 @@ class ProgramTrigger : public DrovanaTest {
  protected:
   void SetUp() override {
     DrovanaTest::SetUp();
-    WriteFiles(GroupLines("Tools", 2, "0101", {{"Marker", Marker("marker.txt", "ran"), "31"}}));
+    WriteFiles(GroupLines(
+        "Tools", 2, "0101",
+        {{"Marker", Marker("marker.txt", "ran"), "31"}, {"Sentinel", Marker("marker.txt", "sentinel"), "13"}}));
     Write(L"preferences.ini", "trigger=right\r\n");
     // In the tray only, as the program is mostly used: under Wine without a
     // window manager, a pattern's start brings the main window to the
@@ -59,14 +61,19 @@ class ProgramTrigger : public DrovanaTest {
       DWORD owner = 0;
       GetWindowThreadProcessId(under, &owner);
       ADD_FAILURE() << "the pad did not get the move to " << witness.x << ", " << witness.y << "; under it: " << name
-                    << " of process " << owner << ", records " << testing::PrintToString(pad_->NewRecords())
-                    << " capture " << GetCapture();
+                    << " of process " << owner << ", records " << testing::PrintToString(pad_->NewRecords());
     }
     std::vector<ProbeRecord> buttons;
     for (const ProbeRecord& record : pad_->NewRecords()) {
       if (record.message != WM_MOUSEMOVE) buttons.push_back(record);
     }
     return buttons;
+  }
+
+  // Drawn with the trigger held, after what a test checks: once its mark is
+  // there, the program has handled everything before it.
+  [[nodiscard]] bool DrawSentinel() {
+    return MoveInto(kIn) && DrawHeld(MouseButton::kRight, kIn, {1, 3}, 2) && WaitForMarks("marker.txt", 1);
   }
 
   static constexpr POINT kIn = {200, 200};
@@ -77,25 +84,23 @@ class ProgramTrigger : public DrovanaTest {
 // and asks for its context menu; nothing runs.
 TEST_F(ProgramTrigger, AClickReachesTheWindowUnderThePointer) {
   pad_->NewRecords();
-  ASSERT_TRUE(PressButton(MouseButton::kRight));
-  ASSERT_TRUE(ReleaseButton(MouseButton::kRight));
+  ASSERT_TRUE(ClickButton(MouseButton::kRight));
   ASSERT_TRUE(pad_->WaitForRecord({WM_CONTEXTMENU, kIn.x, kIn.y}, 0));
   EXPECT_THAT(ButtonsUntil({210, 210}),
               ElementsAre(ProbeRecord{WM_RBUTTONDOWN, kIn.x, kIn.y}, ProbeRecord{WM_RBUTTONUP, kIn.x, kIn.y},
                           ProbeRecord{WM_CONTEXTMENU, kIn.x, kIn.y}));
-  EXPECT_THAT(Marked("marker.txt"), IsEmpty());
+  ASSERT_TRUE(DrawSentinel());
+  EXPECT_THAT(Marked("marker.txt"), ElementsAre("sentinel"));
   ASSERT_TRUE(ExitFromTray(false));  // the window is hidden: nothing to ask
 }
 
-// The gesture drawn without the button runs nothing; drawn with it held,
-// it runs once, and no window gets the button.
+// A gesture drawn without the button runs nothing; one drawn with it held
+// runs, and no window gets the button.
 TEST_F(ProgramTrigger, ADragThatDrawsAGestureRunsItAndReachesNoWindow) {
-  ASSERT_TRUE(DrawGesture(kIn, {3, 1}));
+  ASSERT_TRUE(DrawGesture(kIn, {1, 3}));
   ASSERT_TRUE(MoveInto(kIn));
   pad_->NewRecords();
-  ASSERT_TRUE(PressButton(MouseButton::kRight));
-  ASSERT_TRUE(DrawStrokes(kIn, {3, 1}, 2));
-  ASSERT_TRUE(ReleaseButton(MouseButton::kRight));
+  ASSERT_TRUE(DrawHeld(MouseButton::kRight, kIn, {3, 1}, 2));
   ASSERT_TRUE(WaitForMarks("marker.txt", 1));
   EXPECT_THAT(Marked("marker.txt"), ElementsAre("ran"));
   EXPECT_THAT(ButtonsUntil({500, 500}), IsEmpty());
@@ -103,7 +108,7 @@ TEST_F(ProgramTrigger, ADragThatDrawsAGestureRunsItAndReachesNoWindow) {
 }
 
 // Held still, the press goes on to the pad, and the rest of it is the
-// pad's drag: a stroke drawn meanwhile runs nothing.
+// pad's drag: a gesture drawn meanwhile runs nothing.
 TEST_F(ProgramTrigger, APressHeldStillBecomesTheWindowsDrag) {
   pad_->NewRecords();
   ASSERT_TRUE(PressButton(MouseButton::kRight));
@@ -114,7 +119,8 @@ TEST_F(ProgramTrigger, APressHeldStillBecomesTheWindowsDrag) {
   EXPECT_THAT(ButtonsUntil({500, 500}),
               ElementsAre(ProbeRecord{WM_RBUTTONDOWN, kIn.x, kIn.y}, ProbeRecord{WM_RBUTTONUP, end.x, end.y},
                           ProbeRecord{WM_CONTEXTMENU, end.x, end.y}));
-  EXPECT_THAT(Marked("marker.txt"), IsEmpty());
+  ASSERT_TRUE(DrawSentinel());
+  EXPECT_THAT(Marked("marker.txt"), ElementsAre("sentinel"));
   ASSERT_TRUE(ExitFromTray(false));  // the window is hidden: nothing to ask
 }
 
