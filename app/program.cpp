@@ -9,7 +9,7 @@ Program::Program(ProgramPorts ports)
       deferred(dispatcher),
       recognizer(library, settings, {ports.timer, ports.trace, ports.display, deferred}),
       externals(library, ports.sharedView, ports.tree),
-      router(recognizer, deferred, preferences.values, {ports.trace, ports.panel, externals, ports.passed}),
+      router(recognizer, deferred, preferences.values, {ports.trace, ports.panel, externals, ports.passed, ports.pause}),
       ports_(ports),
       patternFiles_(ports.files) {}
 
@@ -19,12 +19,22 @@ void Program::LoadAtStartup() {
   LoadPreferences();
 }
 
-void Program::LoadPreferences() { preferences.Load(ports_.files); }
+void Program::LoadPreferences() {
+  preferences.Load(ports_.files);
+  router.Reconsider();
+}
 
 bool Program::SetPreference(std::string_view key, std::string_view value) {
   const Trigger before = preferences.values.trigger;
   if (!preferences.Set(key, value)) return false;
   if (preferences.values.trigger != before) router.ReleaseTrigger();
+  router.Reconsider();
+  return true;
+}
+
+bool Program::RemovePreference(std::string_view key, std::string_view value) {
+  if (!preferences.Remove(key, value)) return false;
+  router.Reconsider();
   return true;
 }
 

@@ -33,6 +33,7 @@ struct ProgramPorts {
   PatternTree& tree;
   SharedView& sharedView;
   PassedOn& passed;
+  PausePort& pause;
 };
 
 class Program {
@@ -49,10 +50,12 @@ class Program {
   void LoadPatterns();
   void LoadPreferences();
 
-  // One preference takes a value, in force at once; false for a key this
-  // program does not know. A trigger held is forgotten when the trigger
-  // changes.
+  // One preference takes a value (a list's value joins it), in force at
+  // once; false for a key this program does not know. A trigger held is
+  // forgotten when the trigger changes.
   bool SetPreference(std::string_view key, std::string_view value);
+  // A value leaves a list preference; false for a key that is no list.
+  bool RemovePreference(std::string_view key, std::string_view value);
 
   // The files' part of an accepted shutdown: the library, then the
   // settings. A pattern file that cannot be written is reported; the

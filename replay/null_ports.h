@@ -21,7 +21,8 @@ class NullPorts : public GestureTimer,
                   public EnableSwitch,
                   public PatternTree,
                   public SharedView,
-                  public PassedOn {
+                  public PassedOn,
+                  public PausePort {
  public:
   // The program's ports: this object for all but its files and its trace.
   ProgramPorts Ports(FileStore& files, DebugTrace& trace) {
@@ -38,7 +39,8 @@ class NullPorts : public GestureTimer,
             .enable = *this,
             .tree = *this,
             .sharedView = *this,
-            .passed = *this};
+            .passed = *this,
+            .pause = *this};
   }
   ProgramPorts Ports(FileStore& files) { return Ports(files, *this); }
 
@@ -66,6 +68,8 @@ class NullPorts : public GestureTimer,
   void ExternalRecordRemoved(std::int32_t, std::int32_t, std::int32_t) override {}
   std::span<const std::uint8_t> Bytes() override { return {}; }
   void Passed(Kind, Trigger) override {}
+  bool FullScreenNow() override { return false; }
+  void PauseChanged(const std::optional<std::string>&) override {}
 };
 
 }  // namespace drovana

@@ -33,7 +33,8 @@ struct Session::Ports : GestureTimer,
                         EnableSwitch,
                         PatternTree,
                         SharedView,
-                        PassedOn {
+                        PassedOn,
+                        PausePort {
   Ports(std::ostream& stream, FileStore& store, Options replayOptions)
       : out(stream), files(store), options(replayOptions) {}
 
@@ -169,6 +170,15 @@ struct Session::Ports : GestureTimer,
 
   std::vector<std::uint8_t> shared = std::vector<std::uint8_t>(kSharedMemorySize);
   std::span<const std::uint8_t> Bytes() override { return shared; }
+
+  // The window in front as the trace's `program` and `fullscreen` lines
+  // tell it: the recorded run wrote a change found at a first stroke or a
+  // press before the event it was found in.
+  bool fullscreen = false;
+  bool FullScreenNow() override { return fullscreen; }
+  void PauseChanged(const std::optional<std::string>& reason) override {
+    out.Line(reason ? "pause " + *reason : std::string("resume"));
+  }
 };
 
 Session::Session(FileStore& files, std::ostream& out, Options options)
@@ -186,7 +196,8 @@ Session::Session(FileStore& files, std::ostream& out, Options options)
                 .enable = *ports_,
                 .tree = *ports_,
                 .sharedView = *ports_,
-                .passed = *ports_}) {
+                .passed = *ports_,
+                .pause = *ports_}) {
   program_.dispatcher.mainWindow = 1;  // a window to own the menus
   ports_->whileOpen = [this] { return RunWhileOpen(); };
   program_.LoadAtStartup();
@@ -398,13 +409,30 @@ std::optional<TraceError> Session::RunLine(std::string_view line, int number) {
     if (!valid) return fail(verb == "during" ? "expected \"during\"" : "expected \"end\" or \"end N\"");
     return std::nullopt;
   }
-  if (verb == "prefer") {
+  if (verb == "prefer" || verb == "unprefer") {
+    const bool add = verb == "prefer";
     const auto words = Words(line, 2);
     const std::size_t equals = words.size() == 2 ? words[1].find('=') : std::string_view::npos;
+    const auto key = equals == std::string_view::npos ? std::string_view() : words[1].substr(0, equals);
+    const auto value = equals == std::string_view::npos ? std::string_view() : words[1].substr(equals + 1);
     if (equals == std::string_view::npos ||
-        !program_.SetPreference(words[1].substr(0, equals), words[1].substr(equals + 1))) {
-      return fail("expected \"prefer KEY=VALUE\" with a key of preferences.ini");
+        !(add ? program_.SetPreference(key, value) : program_.RemovePreference(key, value))) {
+      return fail(add ? "expected \"prefer KEY=VALUE\" with a key of preferences.ini"
+                      : "expected \"unprefer KEY=VALUE\" with a list key of preferences.ini");
     }
+    return std::nullopt;
+  }
+  if (verb == "program") {
+    const auto words = Words(line, 2);
+    if (words.size() != 2) return fail("expected \"program NAME\"");
+    router.SetFront({std::string(words[1]), ports.fullscreen});
+    return std::nullopt;
+  }
+  if (verb == "fullscreen") {
+    const auto words = Words(line, 2);
+    if (words.size() != 2 || (words[1] != "on" && words[1] != "off")) return fail("expected \"fullscreen on|off\"");
+    ports.fullscreen = words[1] == "on";
+    router.SetFront({router.front().program, ports.fullscreen});
     return std::nullopt;
   }
   if (verb == "enable") {

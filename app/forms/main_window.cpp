@@ -6,10 +6,15 @@
 
 namespace drovana {
 
+std::string PausedToolTip(std::string_view reason) {
+  return std::string(kTrayToolTip) + " (paused: " + std::string(reason) + ")";
+}
+
 namespace {
 
 ProgramPorts ProgramPortsOf(const MainWindowPorts& ports, GestureTimer& timer, MenuPort& menus, MessageBoxes& messages,
-                            ProcessStarter& processes, PatternTree& tree, EnableSwitch& enable, PassedOn& passed) {
+                            ProcessStarter& processes, PatternTree& tree, EnableSwitch& enable, PassedOn& passed,
+                            PausePort& pause) {
   return {.timer = timer,
           .trace = ports.trace,
           .display = ports.direction,
@@ -23,7 +28,8 @@ ProgramPorts ProgramPortsOf(const MainWindowPorts& ports, GestureTimer& timer, M
           .enable = enable,
           .tree = tree,
           .sharedView = ports.sharedView,
-          .passed = passed};
+          .passed = passed,
+          .pause = pause};
 }
 
 bool IsInput(std::uint32_t message) { return message >= MSG_MOUSE_MOVE && message <= MSG_EXTERNAL; }
@@ -41,7 +47,8 @@ MainWindow::MainWindow(MainWindowPorts ports, TraceRecorder* recorder)
       timeout_(ports.timer),
       program_(ProgramPortsOf(ports, timeout_, recordingMenus_ ? *recordingMenus_ : ports.menus,
                               recordingMessages_ ? *recordingMessages_ : ports.messages,
-                              recordingProcesses_ ? *recordingProcesses_ : ports.processes, *this, *this, *this)) {
+                              recordingProcesses_ ? *recordingProcesses_ : ports.processes, *this, *this, *this,
+                              *this)) {
   // The window owns every menu and is what a gesture brings to the front.
   program_.dispatcher.mainWindow = ports.window.Handle();
 }
@@ -138,6 +145,8 @@ void MainWindow::UpdateButtonHook() {
   if (wanted == Trigger::kNone) return;
   if (ports_.buttonHook.Start(wanted)) {
     buttonHook_ = wanted;
+    hookPause_ = {};
+    UpdateHookPause();
     // The hook's thread decides what a press is, as it happens: told when
     // a press became a drag, this side only follows.
     program_.router.TimeTheHold(false);
@@ -174,14 +183,78 @@ void MainWindow::SetEnabled(bool enabled) {
 std::string MainWindow::SetPreference(std::string_view key, std::string_view value) {
   const Trigger before = program_.preferences.values.trigger;
   if (!program_.SetPreference(key, value)) return {};
-  if (recorder_ != nullptr) recorder_->Preferred(ports_.clock.NowMilliseconds(), key, value);
+  return Preferred(key, value, false, before);
+}
+
+std::string MainWindow::RemovePreference(std::string_view key, std::string_view value) {
+  const Trigger before = program_.preferences.values.trigger;
+  if (!program_.RemovePreference(key, value)) return {};
+  return Preferred(key, value, true, before);
+}
+
+std::string MainWindow::Preferred(std::string_view key, std::string_view value, bool removed, Trigger before) {
+  if (recorder_ != nullptr) recorder_->Preferred(ports_.clock.NowMilliseconds(), key, value, removed);
   if (program_.preferences.values.trigger != before) {
     ForgetKey();
     UpdateButtonHook();
   }
+  UpdateFrontWatch();
+  UpdateHookPause();
   std::string error = program_.preferences.Save(ports_.files);
   if (!error.empty()) error = "Cannot save " + ports_.files.PathOf(kPreferencesFile) + ": " + error;
   return error;
+}
+
+// ---- Pauses.
+
+void MainWindow::UpdateFrontWatch() {
+  const bool wanted = WatchesForeground(program_.preferences.values) && !ended_;
+  if (wanted == watchingFront_) return;
+  watchingFront_ = wanted;
+  ports_.front.Watch(wanted);
+  // What was in front before the watch began is not known: it is told in
+  // full, to the trace as well.
+  if (wanted) TellFront(ports_.front.Current(), true);
+}
+
+void MainWindow::FrontChanged() {
+  if (watchingFront_) TellFront(ports_.front.Current(), false);
+}
+
+void MainWindow::TellFront(const FrontWindow& front, bool all) {
+  const FrontWindow& known = program_.router.front();
+  if (recorder_ != nullptr) {
+    std::vector<std::string> lines;
+    if (all || front.program != known.program) lines.push_back("program " + front.program);
+    if (all || front.fullscreen != known.fullscreen) lines.push_back(front.fullscreen ? "fullscreen on" : "fullscreen off");
+    if (!lines.empty()) recorder_->Noted(ports_.clock.NowMilliseconds(), std::move(lines));
+  }
+  program_.router.SetFront(front);
+  UpdateHookPause();
+}
+
+bool MainWindow::FullScreenNow() {
+  const bool fullscreen = ports_.front.FullScreen();
+  if (recorder_ != nullptr && fullscreen != program_.router.front().fullscreen) {
+    recorder_->Noted(ports_.clock.NowMilliseconds(), {fullscreen ? "fullscreen on" : "fullscreen off"});
+  }
+  return fullscreen;
+}
+
+void MainWindow::PauseChanged(const std::optional<std::string>& reason) {
+  // The icon is gone once the program ends.
+  if (ended_) return;
+  ports_.tray.SetToolTip(reason ? PausedToolTip(*reason) : std::string(kTrayToolTip));
+  ports_.tray.UpdateTray();
+}
+
+void MainWindow::UpdateHookPause() {
+  if (buttonHook_ == Trigger::kNone) return;
+  const Preferences& preferences = program_.preferences.values;
+  const HookPause pause{IsListed(preferences, program_.router.front().program), preferences.pauseFullscreen};
+  if (pause == hookPause_) return;
+  hookPause_ = pause;
+  ports_.buttonHook.PauseFor(pause.always, pause.whenFullScreen);
 }
 
 void MainWindow::Unhook() {
@@ -500,6 +573,7 @@ bool MainWindow::Form_Load() {
     // reach the library.
     ports_.window.TakeCaption();
     UpdateButtonHook();
+    UpdateFrontWatch();
     return true;
   } catch (const std::exception& error) {
     return FailStartup(error.what(), acquired);
@@ -538,6 +612,7 @@ void MainWindow::EndSession() {
 void MainWindow::Shutdown() {
   ended_ = true;
   UpdateButtonHook();
+  UpdateFrontWatch();
   ForgetKey();
   timeout_.Stop();
   ports_.tray.RemoveFromTray();

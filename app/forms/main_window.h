@@ -46,6 +46,8 @@ struct MainWindowPorts {
   // What a trigger needs.
   ButtonHook& buttonHook;
   TriggerKeys& keys;
+  // What a pause needs.
+  FrontWatch& front;
 };
 
 // The toolbar's buttons by position; 3 and 6 are separators.
@@ -69,6 +71,8 @@ inline constexpr std::int32_t kTrayRightButtonUp = 517;
 enum View : std::int32_t { kInternalView = 0, kExternalView = 1 };
 
 inline constexpr const char* kTrayToolTip = "Drovana v2.2";
+// While gestures pause: "Drovana v2.2 (paused: game.exe)".
+std::string PausedToolTip(std::string_view reason);
 inline constexpr const char* kExitQuestion = "Are you sure you want to exit? (Press no to minimise)";
 inline constexpr const char* kSharedMemoryFailure = "Unable to intialise shared memory!";
 inline constexpr const char* kHookFailure = "Unable to intialise drovana library!";
@@ -76,7 +80,11 @@ inline constexpr const char* kCallbackFailure = "Unable to initialise callback!"
 inline constexpr const char* kButtonHookFailure =
     "Drovana cannot watch the trigger button: gestures with it are off until the trigger is chosen again.";
 
-class MainWindow : public PatternTree, public EnableSwitch, public MainWindowMessages, public PassedOn {
+class MainWindow : public PatternTree,
+                   public EnableSwitch,
+                   public MainWindowMessages,
+                   public PassedOn,
+                   public PausePort {
  public:
   // With a recorder, every input handled is written to its trace.
   explicit MainWindow(MainWindowPorts ports, TraceRecorder* recorder = nullptr);
@@ -123,6 +131,14 @@ class MainWindow : public PatternTree, public EnableSwitch, public MainWindowMes
   // A change made in the Preferences window: in force at once, recorded,
   // and saved. The reason the file could not be saved; empty when it was.
   std::string SetPreference(std::string_view key, std::string_view value);
+  // A value leaves a list preference, as SetPreference puts one in.
+  std::string RemovePreference(std::string_view key, std::string_view value);
+
+  // The window in front changed, while it is watched.
+  void FrontChanged();
+  bool FullScreenNow() override;
+  // The tray's tool tip tells of a pause.
+  void PauseChanged(const std::optional<std::string>& reason) override;
 
   // The low-level hook's thread has passed the press or click on already.
   void Passed(Kind, Trigger) override {}
@@ -165,6 +181,16 @@ class MainWindow : public PatternTree, public EnableSwitch, public MainWindowMes
   // Runs the low-level hook while a mouse-button trigger serves, and only
   // then.
   void UpdateButtonHook();
+  // After a preference changed: in force, recorded, and saved; the text
+  // to show when it could not be saved.
+  std::string Preferred(std::string_view key, std::string_view value, bool removed, Trigger before);
+  // Watches the window in front while a preference can pause gestures.
+  void UpdateFrontWatch();
+  // Tells the router of the window in front, and the trace of what
+  // changed (of both, when `all`).
+  void TellFront(const FrontWindow& front, bool all);
+  // The hook's thread learns what pauses a press.
+  void UpdateHookPause();
 
   MainWindowPorts ports_;
   TraceRecorder* recorder_;
@@ -180,6 +206,14 @@ class MainWindow : public PatternTree, public EnableSwitch, public MainWindowMes
   NodeRef pending_;  // the group or pattern an open editor is adding
   // The trigger the low-level hook runs for; none when it does not run.
   Trigger buttonHook_ = Trigger::kNone;
+  bool watchingFront_ = false;
+  // What the hook's thread was told pauses a press; a hook starts with
+  // nothing.
+  struct HookPause {
+    bool always = false;
+    bool whenFullScreen = false;
+    friend bool operator==(const HookPause&, const HookPause&) = default;
+  } hookPause_;
   bool keyDown_ = false;    // the trigger key, at the last look
   bool altMasked_ = false;  // this press of Alt was kept from the menu bar
 };

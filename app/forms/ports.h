@@ -10,6 +10,7 @@
 #include "actions/ports.h"
 #include "input/button_hook.h"
 #include "input/message_router.h"
+#include "input/pause.h"
 #include "library/preferences.h"
 #include "library/settings.h"
 
@@ -80,6 +81,20 @@ class TrayIcon {
   virtual void SetToolTip(std::string_view text) = 0;
   virtual void AddToTray() = 0;
   virtual void RemoveFromTray() = 0;
+  // Shows the tool tip set since the icon went into the tray.
+  virtual void UpdateTray() = 0;
+};
+
+// The window in front, watched only while a preference can pause gestures.
+class FrontWatch {
+ public:
+  virtual ~FrontWatch() = default;
+  // While on, every change of the window in front calls
+  // MainWindow::FrontChanged.
+  virtual void Watch(bool on) = 0;
+  virtual FrontWindow Current() = 0;
+  // Whether the window in front covers its monitor now.
+  virtual bool FullScreen() = 0;
 };
 
 // The modal windows the main window opens. Each returns when it has

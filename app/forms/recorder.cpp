@@ -149,11 +149,23 @@ void TraceRecorder::TimedOut(std::int64_t now) {
   Emit(std::move(lines));
 }
 
-void TraceRecorder::Preferred(std::int64_t now, std::string_view key, std::string_view value) {
+void TraceRecorder::Preferred(std::int64_t now, std::string_view key, std::string_view value, bool removed) {
   std::vector<std::string> lines;
   Wait(now, lines);
-  lines.push_back("prefer " + std::string(key) + "=" + std::string(value));
+  lines.push_back((removed ? "unprefer " : "prefer ") + std::string(key) + "=" + std::string(value));
   Emit(std::move(lines));
+}
+
+void TraceRecorder::Noted(std::int64_t now, std::vector<std::string> lines) {
+  if (!open_.empty() && (open_.back().modals.empty() || !open_.back().modals.back().open)) {
+    std::vector<std::string>& before = open_.back().lines;
+    before.insert(before.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+    return;
+  }
+  std::vector<std::string> all;
+  Wait(now, all);
+  all.insert(all.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+  Emit(std::move(all));
 }
 
 void TraceRecorder::Enabled(std::int64_t now, bool on) {

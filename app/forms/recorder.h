@@ -58,8 +58,13 @@ class TraceRecorder {
   void TimedOut(std::int64_t now);
   // The user switched recognition on or off.
   void Enabled(std::int64_t now, bool on);
-  // The user changed a preference.
-  void Preferred(std::int64_t now, std::string_view key, std::string_view value);
+  // The user changed a preference: a key took a value, or a value left a
+  // list key's list.
+  void Preferred(std::int64_t now, std::string_view key, std::string_view value, bool removed = false);
+  // What the program found out about the desktop: while an event is being
+  // handled (and no menu or box of it waits), it goes before the event,
+  // which it decided.
+  void Noted(std::int64_t now, std::vector<std::string> lines);
 
  private:
   // A menu or message box of an event, and what was handled while it

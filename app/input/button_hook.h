@@ -14,6 +14,11 @@ class ButtonHook {
   // False when it could not be installed.
   virtual bool Start(Trigger button) = 0;
   virtual void Stop() = 0;
+  // Whether gestures pause, as the hook's thread must know before it holds
+  // a press back: always (a listed program is in front), or whenever the
+  // window in front covers its monitor at the press, which it looks at
+  // itself then.
+  virtual void PauseFor(bool always, bool whenFullScreen) = 0;
 };
 
 }  // namespace drovana

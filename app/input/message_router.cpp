@@ -1,6 +1,7 @@
 #include "input/message_router.h"
 
 #include <limits>
+#include <utility>
 
 #include "common/saturate.h"
 
@@ -22,7 +23,9 @@ std::string FormatCoordinates(std::int32_t x, std::int32_t y) { return std::to_s
 
 MessageRouter::MessageRouter(Recognizer& recognizer, DeferredDispatch& dispatch, const Preferences& preferences,
                              RouterPorts ports)
-    : recognizer_(recognizer), dispatch_(dispatch), preferences_(preferences), ports_(ports) {}
+    : recognizer_(recognizer), dispatch_(dispatch), preferences_(preferences), ports_(ports) {
+  recognizer_.SetGate(this);
+}
 
 namespace {
 
@@ -118,6 +121,10 @@ void MessageRouter::Moved(std::int32_t dx, std::int32_t dy, std::int32_t x, std:
       if (dragging_) return Ignore(dx, dy, TraceLine::Reason::kDrag);
     }
   }
+  // Paused for a full screen alone, motion is still quantised: the window
+  // may leave full screen by itself, and the next gesture's first stroke
+  // looks again (see MayBegin).
+  if (paused_ && listed_) return Ignore(dx, dy, TraceLine::Reason::kPaused);
   if (preferences_.steady) {
     // Held back, a move does not reach the quantiser, and it restarts the
     // time-out only if it takes the pointer further on its way: a
@@ -140,6 +147,13 @@ void MessageRouter::Button(Trigger button, bool down) {
     if (held_ == button) Release();
     return;
   }
+  // Paused, the press goes straight on to the window under the pointer,
+  // and so does its release.
+  LookAtFullScreen();
+  if (paused_) {
+    if (held_ == button) ReleaseTrigger();
+    return;
+  }
   // A second press without a release between (a release the source lost)
   // starts the gesture anew.
   held_ = button;
@@ -156,6 +170,8 @@ void MessageRouter::Key(TriggerKey key, bool down) {
   }
   // A key held down repeats its press: the gesture goes on.
   if (held_ == trigger) return;
+  LookAtFullScreen();
+  if (paused_) return;
   held_ = trigger;
   Press();
 }
@@ -222,6 +238,41 @@ void MessageRouter::ReleaseTrigger() {
   dragging_ = false;
   recognizer_.HoldGesture(false);
   dispatch_.DropDeferred();
+}
+
+void MessageRouter::SetFront(FrontWindow front) {
+  front_ = std::move(front);
+  Reconsider();
+}
+
+void MessageRouter::Reconsider() {
+  if (!UpdatePause() || !paused_) return;
+  // What was drawn before the pause runs nothing; a press held goes on to
+  // its release, so that it reaches the window as it began.
+  recognizer_.BeginGesture();
+  dispatch_.DropDeferred();
+}
+
+bool MessageRouter::UpdatePause() {
+  std::optional<std::string> reason = PauseReason(preferences_, front_);
+  listed_ = reason && IsListed(preferences_, front_.program);
+  if (reason == paused_) return false;
+  paused_ = std::move(reason);
+  ports_.pause.PauseChanged(paused_);
+  return true;
+}
+
+void MessageRouter::LookAtFullScreen() {
+  if (!preferences_.pauseFullscreen) return;
+  const bool fullscreen = ports_.pause.FullScreenNow();
+  if (fullscreen == front_.fullscreen) return;
+  front_.fullscreen = fullscreen;
+  UpdatePause();
+}
+
+bool MessageRouter::MayBegin() {
+  LookAtFullScreen();
+  return !paused_;
 }
 
 }  // namespace drovana

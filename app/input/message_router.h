@@ -8,6 +8,7 @@
 #include <string>
 
 #include "input/deferred_dispatch.h"
+#include "input/pause.h"
 #include "input/trigger_press.h"
 #include "library/preferences.h"
 #include "recognition/ports.h"
@@ -66,6 +67,18 @@ class PassedOn {
   virtual void Passed(Kind kind, Trigger button) = 0;
 };
 
+// What a pause asks of the desktop, and tells it.
+class PausePort {
+ public:
+  virtual ~PausePort() = default;
+  // Whether the window in front covers its monitor now. Asked at a
+  // gesture's first stroke while the full-screen switch is on: a program
+  // that goes full screen by itself (F11) changes no foreground.
+  virtual bool FullScreenNow() = 0;
+  // Gestures paused for `reason`, or (nothing) go on again.
+  virtual void PauseChanged(const std::optional<std::string>& reason) = 0;
+};
+
 // The live input on the options window: the pointer's position and the
 // three button indicators (green while down, red once up).
 class InputPanel {
@@ -99,9 +112,10 @@ struct RouterPorts {
   InputPanel& panel;
   ExternalRequestHandler& requests;
   PassedOn& passed;
+  PausePort& pause;
 };
 
-class MessageRouter : public MainWindowMessages {
+class MessageRouter : public MainWindowMessages, private GestureGate {
  public:
   // Reads the preferences at every event, so a change applies at once.
   MessageRouter(Recognizer& recognizer, DeferredDispatch& dispatch, const Preferences& preferences, RouterPorts ports);
@@ -130,6 +144,17 @@ class MessageRouter : public MainWindowMessages {
   // changed.
   void ReleaseTrigger();
 
+  // The window in front changed, or was looked at anew. While gestures
+  // pause, motion does not reach recognition and a trigger's press starts
+  // no gesture; a gesture under way is dropped, though a press held goes
+  // on to its release as it began.
+  void SetFront(FrontWindow front);
+  const FrontWindow& front() const { return front_; }
+  // The preferences changed: a pause may begin or end.
+  void Reconsider();
+  // Why gestures pause now; nothing while they go on.
+  const std::optional<std::string>& pause() const { return paused_; }
+
  private:
   // A non-zero movement to (x, y), on its way to recognition through the
   // trigger's gate.
@@ -142,6 +167,12 @@ class MessageRouter : public MainWindowMessages {
   void Decided(TriggerPress::Verdict verdict);
   // The trace of a move that goes no further, and why.
   void Ignore(std::int32_t dx, std::int32_t dy, TraceLine::Reason reason);
+  // Decides the pause anew; true when it changed.
+  bool UpdatePause();
+  // With the full-screen switch on, asks whether the window in front
+  // covers its monitor now; at a trigger's press and a first stroke.
+  void LookAtFullScreen();
+  bool MayBegin() override;
 
   Recognizer& recognizer_;
   DeferredDispatch& dispatch_;
@@ -155,6 +186,9 @@ class MessageRouter : public MainWindowMessages {
   std::optional<Trigger> held_;
   TriggerPress press_;
   bool dragging_ = false;  // the held press was passed on
+  FrontWindow front_;
+  std::optional<std::string> paused_;
+  bool listed_ = false;  // paused for a listed program, whatever the full screen
 };
 
 }  // namespace drovana

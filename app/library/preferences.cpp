@@ -56,19 +56,52 @@ bool IsMouseButton(Trigger trigger) {
          trigger == Trigger::kX2;
 }
 
+bool IsListKey(std::string_view key) { return Lower(Trim(key)) == kIgnoreKey; }
+
+namespace {
+
+bool SameText(std::string_view a, std::string_view b) { return Lower(Trim(a)) == Lower(Trim(b)); }
+
+std::optional<bool> OnOff(std::string_view value) {
+  const std::string word = Lower(Trim(value));
+  if (word == "on") return true;
+  if (word == "off") return false;
+  return std::nullopt;
+}
+
+}  // namespace
+
 bool ApplyPreference(Preferences& preferences, std::string_view key, std::string_view value) {
   const std::string lower = Lower(Trim(key));
   const Preferences defaults;
+  if (lower == kIgnoreKey) {
+    const std::string_view name = Trim(value);
+    if (name.empty()) return true;
+    for (const std::string& listed : preferences.ignore) {
+      if (SameText(listed, name)) return true;
+    }
+    preferences.ignore.emplace_back(name);
+    return true;
+  }
+  if (lower == kPauseFullscreenKey) {
+    preferences.pauseFullscreen = OnOff(value).value_or(defaults.pauseFullscreen);
+    return true;
+  }
   if (lower == kTriggerKey) {
     preferences.trigger = ParseTrigger(value).value_or(defaults.trigger);
     return true;
   }
   if (lower == kSteadyKey) {
-    const std::string word = Lower(Trim(value));
-    preferences.steady = word == "on" ? true : word == "off" ? false : defaults.steady;
+    preferences.steady = OnOff(value).value_or(defaults.steady);
     return true;
   }
   return false;
+}
+
+bool RemovePreference(Preferences& preferences, std::string_view key, std::string_view value) {
+  if (!IsListKey(key)) return false;
+  std::erase_if(preferences.ignore, [value](const std::string& listed) { return SameText(listed, value); });
+  return true;
 }
 
 PreferencesText::Line PreferencesText::Parse(std::string text) {
@@ -103,6 +136,10 @@ Preferences PreferencesText::Values() const {
 
 void PreferencesText::Set(std::string_view key, std::string_view value) {
   const std::string lower = Lower(Trim(key));
+  if (IsListKey(lower)) {
+    lines_.push_back(Parse(lower + "=" + std::string(value)));
+    return;
+  }
   for (auto line = lines_.rbegin(); line != lines_.rend(); ++line) {
     if (line->key != lower) continue;
     // The key as the user wrote it, with the new value.
@@ -111,6 +148,11 @@ void PreferencesText::Set(std::string_view key, std::string_view value) {
     return;
   }
   lines_.push_back(Parse(lower + "=" + std::string(value)));
+}
+
+void PreferencesText::Remove(std::string_view key, std::string_view value) {
+  const std::string lower = Lower(Trim(key));
+  std::erase_if(lines_, [&](const Line& line) { return line.key == lower && SameText(line.value, value); });
 }
 
 std::string PreferencesText::Bytes() const {
@@ -131,8 +173,17 @@ void PreferencesStore::Load(FileStore& files) {
 }
 
 bool PreferencesStore::Set(std::string_view key, std::string_view value) {
+  const Preferences before = values;
   if (!ApplyPreference(values, key, value)) return false;
+  // A list's value listed already, or empty, needs no line of its own.
+  if (IsListKey(key) && values == before) return true;
   text.Set(key, value);
+  return true;
+}
+
+bool PreferencesStore::Remove(std::string_view key, std::string_view value) {
+  if (!RemovePreference(values, key, value)) return false;
+  text.Remove(key, value);
   return true;
 }
 

@@ -8,7 +8,7 @@
 // use all stay as they stand when the file is saved again. Keys and values
 // are read without regard to letter case, blanks around `=` and at the ends
 // are ignored, and the last line of a key counts; a value that cannot be
-// used gives its key the default.
+// used gives its key the default. A list key (`ignore`) counts every line.
 #pragma once
 
 #include <cstdint>
@@ -36,16 +36,29 @@ bool IsMouseButton(Trigger trigger);
 struct Preferences {
   Trigger trigger = Trigger::kNone;
   bool steady = false;  // recognition sees the motion smoothed against tremor
+  // The programs (executables' file names, `*` and `?` as wildcards) in
+  // front of which gestures pause, as written, each once.
+  std::vector<std::string> ignore = {};
+  bool pauseFullscreen = false;  // gestures pause while a window in front covers its monitor
   friend bool operator==(const Preferences&, const Preferences&) = default;
 };
 
 // The keys, as the file and the trace's `prefer` lines name them.
 inline constexpr std::string_view kTriggerKey = "trigger";
 inline constexpr std::string_view kSteadyKey = "steady";
+inline constexpr std::string_view kIgnoreKey = "ignore";
+inline constexpr std::string_view kPauseFullscreenKey = "pause-fullscreen";
+
+// Whether a key takes one line per value rather than one value.
+bool IsListKey(std::string_view key);
 
 // Applies one `key=value` to `preferences`: false, changing nothing, for a
-// key it does not know; a value it cannot use gives the key its default.
+// key it does not know; a value it cannot use gives the key its default. A
+// list key's value joins the list, unless it is empty or listed already.
 bool ApplyPreference(Preferences& preferences, std::string_view key, std::string_view value);
+// A list key's value leaves the list (compared without regard to letter
+// case); false, changing nothing, for a key that is no list key.
+bool RemovePreference(Preferences& preferences, std::string_view key, std::string_view value);
 
 // The file's lines, each kept as it was read until it is set anew.
 class PreferencesText {
@@ -55,8 +68,11 @@ class PreferencesText {
   explicit PreferencesText(std::string_view bytes);
 
   Preferences Values() const;
-  // The last line of `key` takes `value`; without one, a line is added.
+  // The last line of `key` takes `value`; without one, a line is added. A
+  // list key gets a line of its own.
   void Set(std::string_view key, std::string_view value);
+  // Every line of `key` with `value` (without regard to letter case) goes.
+  void Remove(std::string_view key, std::string_view value);
   // Every line, each ending in CR LF.
   std::string Bytes() const;
 
@@ -82,9 +98,13 @@ struct PreferencesStore {
 
   // Reads the file; a missing one gives the defaults.
   void Load(FileStore& files);
-  // One key takes a value, in force at once and in the text to save.
-  // False, changing nothing, for a key this program does not know.
+  // One key takes a value, in force at once and in the text to save; a
+  // list key's value joins the list. False, changing nothing, for a key
+  // this program does not know.
   bool Set(std::string_view key, std::string_view value);
+  // A value leaves a list key's list and the text. False, changing
+  // nothing, for a key that is no list key.
+  bool Remove(std::string_view key, std::string_view value);
   // Replaces the file as a whole: the system's reason for a failure, empty
   // on success.
   std::string Save(FileStore& files) const;

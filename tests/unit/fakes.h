@@ -307,6 +307,23 @@ class FakePassed : public PassedOn {
   EventLog& log_;
 };
 
+// The window in front covers its monitor while `fullscreen` says so.
+class FakePause : public PausePort {
+ public:
+  explicit FakePause(EventLog& log) : log_(log) {}
+  bool FullScreenNow() override {
+    log_.events.push_back(fullscreen ? "full screen? yes" : "full screen? no");
+    return fullscreen;
+  }
+  void PauseChanged(const std::optional<std::string>& reason) override {
+    log_.events.push_back(reason ? "pause " + *reason : std::string("resume"));
+  }
+  bool fullscreen = false;
+
+ private:
+  EventLog& log_;
+};
+
 class FakeSharedView : public SharedView {
  public:
   std::span<const std::uint8_t> Bytes() override { return bytes; }
@@ -341,6 +358,7 @@ struct ProgramFixture {
   FakeTree tree{log};
   FakeSharedView sharedView;
   FakePassed passed{log};
+  FakePause pause{log};
   TempDir dir;
   DirectoryStore files{dir.path()};
   Program program{{.timer = timer,
@@ -356,7 +374,8 @@ struct ProgramFixture {
                    .enable = enable,
                    .tree = tree,
                    .sharedView = sharedView,
-                   .passed = passed}};
+                   .passed = passed,
+                   .pause = pause}};
 };
 
 inline ActionList Codes(std::string_view text) {

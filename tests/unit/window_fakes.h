@@ -139,6 +139,7 @@ class FakeTray : public TrayIcon {
     log_.events.push_back("tray add");
   }
   void RemoveFromTray() override { log_.events.push_back("tray remove"); }
+  void UpdateTray() override { log_.events.push_back("tray update"); }
 
   std::string addFails;  // what AddToTray throws, if anything
 
@@ -204,6 +205,10 @@ class FakeButtonHook : public ButtonHook {
     return starts;
   }
   void Stop() override { log_.events.push_back("button hook stop"); }
+  void PauseFor(bool always, bool whenFullScreen) override {
+    log_.events.push_back(std::string("button hook pause ") + (always ? "always" : "never") +
+                          (whenFullScreen ? ", full screen" : ""));
+  }
 
   bool starts = true;
 
@@ -219,6 +224,23 @@ class FakeKeys : public TriggerKeys {
   void MaskAlt() override { log_.events.push_back("mask alt"); }
 
   bool down[3] = {};
+
+ private:
+  EventLog& log_;
+};
+
+// The window in front is `current`; FrontChanged is the test's to call.
+class FakeFront : public FrontWatch {
+ public:
+  explicit FakeFront(EventLog& log) : log_(log) {}
+  void Watch(bool on) override { log_.events.push_back(on ? "front watch" : "front unwatch"); }
+  FrontWindow Current() override { return current; }
+  bool FullScreen() override {
+    log_.events.push_back(current.fullscreen ? "full screen? yes" : "full screen? no");
+    return current.fullscreen;
+  }
+
+  FrontWindow current{"explorer.exe", false};
 
  private:
   EventLog& log_;
@@ -279,6 +301,7 @@ struct MainWindowFixture {
   FakeProcedure procedure{log};
   FakeButtonHook buttonHook{log};
   FakeKeys keys{log};
+  FakeFront front{log};
 
   MainWindowPorts Ports() {
     return {.timer = timer,
@@ -303,7 +326,8 @@ struct MainWindowFixture {
             .hook = hook,
             .procedure = procedure,
             .buttonHook = buttonHook,
-            .keys = keys};
+            .keys = keys,
+            .front = front};
   }
 };
 
