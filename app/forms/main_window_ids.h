@@ -40,5 +40,11 @@ inline constexpr char kPreferencesWindowCaption[] = "Preferences";
 // The preferences window's controls; Close is IDCANCEL.
 inline constexpr int kTriggerComboId = 40;
 inline constexpr int kSteadyCheckId = 41;
+inline constexpr int kIgnoreListId = 42;
+inline constexpr int kBrowseProgramId = 43;
+inline constexpr int kRemoveProgramId = 44;
+inline constexpr int kOpenProgramsComboId = 45;
+inline constexpr int kAddOpenProgramId = 46;
+inline constexpr int kPauseFullscreenCheckId = 47;
 
 }  // namespace drovana::win32

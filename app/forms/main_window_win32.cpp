@@ -25,6 +25,7 @@
 #include "pellix_host_win32.h"
 #include "pellix_ids.h"
 #include "win32/button_hook_win32.h"
+#include "win32/front_watch_win32.h"
 #include "win32/hook_library_win32.h"
 #include "win32/main_window_proc_win32.h"
 #include "win32/ports_win32.h"
@@ -151,6 +152,9 @@ class TrayAdapter : public TrayIcon {
   }
   void RemoveFromTray() override {
     if (control_ != nullptr) control_->Call(pellix::tray::kRemoveFromTray);
+  }
+  void UpdateTray() override {
+    if (control_ != nullptr) control_->Call(pellix::tray::kUpdateTray);
   }
 
  private:
@@ -316,6 +320,7 @@ class MainForm : public FormWindow, public MainWindowView {
   std::unique_ptr<HookAdapter> hook_;
   std::unique_ptr<win32::ButtonHook> buttonHook_;
   std::unique_ptr<KeysAdapter> keys_;
+  std::unique_ptr<FrontWatchAdapter> front_;
   std::unique_ptr<OptionsForm> optionsForm_;
   std::unique_ptr<PreferencesForm> preferencesForm_;
   std::unique_ptr<FileSink> recordSink_;
@@ -480,10 +485,16 @@ int MainForm::Run() {
   buttonHook_ = std::make_unique<win32::ButtonHook>(window_);
   keys_ = std::make_unique<KeysAdapter>(window_);
   procedure_ = std::make_unique<ProcedureAdapter>(window_);
+  front_ = std::make_unique<FrontWatchAdapter>([this] {
+    if (model_ != nullptr) Guarded([&] { model_->FrontChanged(); });
+  });
   preferencesForm_ = std::make_unique<PreferencesForm>(
       instance_,
       [this](std::string_view key, std::string_view value) {
         return model_ != nullptr ? model_->SetPreference(key, value) : std::string();
+      },
+      [this](std::string_view key, std::string_view value) {
+        return model_ != nullptr ? model_->RemovePreference(key, value) : std::string();
       },
       [this](const std::string& error) { messages_.Show(error, MessageIcon::kExclamation); });
   optionsForm_ = std::make_unique<OptionsForm>(
@@ -523,7 +534,8 @@ int MainForm::Run() {
                                                         .hook = *hook_,
                                                         .procedure = *procedure_,
                                                         .buttonHook = *buttonHook_,
-                                                        .keys = *keys_},
+                                                        .keys = *keys_,
+                                                        .front = *front_},
                                         recorder_.get());
   optionsForm_->Attach(model_->program().settings, model_->timeout());
   preferencesForm_->Attach(model_->program().preferences.values);

@@ -1,9 +1,11 @@
 #include "forms/preferences_window.h"
 
+#include "input/pause.h"
+
 namespace drovana {
 
 PreferenceChoices PreferencesWindow::Form_Load() const {
-  return {static_cast<std::int32_t>(inForce_.trigger), inForce_.steady};
+  return {static_cast<std::int32_t>(inForce_.trigger), inForce_.steady, inForce_.ignore, inForce_.pauseFullscreen};
 }
 
 std::string PreferencesWindow::cboTrigger_Click(std::int32_t index) {
@@ -18,6 +20,29 @@ std::string PreferencesWindow::cboTrigger_Click(std::int32_t index) {
 std::string PreferencesWindow::chkSteady_Click(bool checked) {
   if (checked == inForce_.steady) return {};
   return apply_(kSteadyKey, checked ? "on" : "off");
+}
+
+std::string PreferencesWindow::chkFullscreen_Click(bool checked) {
+  if (checked == inForce_.pauseFullscreen) return {};
+  return apply_(kPauseFullscreenKey, checked ? "on" : "off");
+}
+
+std::string PreferencesWindow::AddProgram(std::string_view program) {
+  const std::size_t slash = program.find_last_of("\\/");
+  if (slash != std::string_view::npos) program.remove_prefix(slash + 1);
+  while (!program.empty() && (program.front() == ' ' || program.front() == '\t')) program.remove_prefix(1);
+  while (!program.empty() && (program.back() == ' ' || program.back() == '\t')) program.remove_suffix(1);
+  // A program an entry stands for already (a wildcard among them) needs no
+  // line of its own.
+  if (program.empty() || IsListed(inForce_, program)) return {};
+  return apply_(kIgnoreKey, program);
+}
+
+std::string PreferencesWindow::RemoveProgram(std::int32_t index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= inForce_.ignore.size() || !remove_) return {};
+  // A copy: taking it out of the list changes the list.
+  const std::string entry = inForce_.ignore[static_cast<std::size_t>(index)];
+  return remove_(kIgnoreKey, entry);
 }
 
 }  // namespace drovana

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "library/preferences.h"
 
@@ -21,6 +22,8 @@ inline constexpr std::array<std::string_view, 8> kTriggerChoices = {
 struct PreferenceChoices {
   std::int32_t trigger = 0;  // the list's entry
   bool steady = false;       // the check box
+  std::vector<std::string> ignore = {};  // the list of programs, as written
+  bool pauseFullscreen = false;
   friend bool operator==(const PreferenceChoices&, const PreferenceChoices&) = default;
 };
 
@@ -30,7 +33,9 @@ class PreferencesWindow {
   // when the save failed, empty otherwise.
   using Apply = std::function<std::string(std::string_view key, std::string_view value)>;
 
-  PreferencesWindow(const Preferences& inForce, Apply apply) : inForce_(inForce), apply_(std::move(apply)) {}
+  // `remove` takes a value out of a list key's list as `apply` puts one in.
+  PreferencesWindow(const Preferences& inForce, Apply apply, Apply remove = {})
+      : inForce_(inForce), apply_(std::move(apply)), remove_(std::move(remove)) {}
 
   PreferenceChoices Form_Load() const;
 
@@ -38,10 +43,19 @@ class PreferencesWindow {
   // in force, changes nothing. Each returns what Apply does.
   std::string cboTrigger_Click(std::int32_t index);
   std::string chkSteady_Click(bool checked);
+  std::string chkFullscreen_Click(bool checked);
+
+  // A program joins the list by its executable's file name: `program` may
+  // be a full path, as browsing gives it. One listed already, or no name,
+  // changes nothing.
+  std::string AddProgram(std::string_view program);
+  // The list's entry `index` leaves it; one past the list changes nothing.
+  std::string RemoveProgram(std::int32_t index);
 
  private:
   const Preferences& inForce_;
   Apply apply_;
+  Apply remove_;
 };
 
 }  // namespace drovana

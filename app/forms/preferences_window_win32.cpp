@@ -1,19 +1,24 @@
 #include "forms/preferences_window_win32.h"
 
+#include <commdlg.h>
+
+#include <algorithm>
+
 #include "forms/main_window_ids.h"
+#include "win32/front_watch_win32.h"
 
 namespace drovana::win32 {
 
-PreferencesForm::PreferencesForm(HINSTANCE instance, PreferencesWindow::Apply apply,
+PreferencesForm::PreferencesForm(HINSTANCE instance, PreferencesWindow::Apply apply, PreferencesWindow::Apply remove,
                                  std::function<void(const std::string&)> report)
-    : instance_(instance), apply_(std::move(apply)), report_(std::move(report)) {
+    : instance_(instance), apply_(std::move(apply)), remove_(std::move(remove)), report_(std::move(report)) {
   RegisterDialogClass(instance_, kPreferencesWindowClass);
 }
 
 PreferencesForm::~PreferencesForm() { Unload(); }
 
 void PreferencesForm::Create() {
-  CreateDialogWindow(instance_, kPreferencesWindowClass, kPreferencesWindowCaption, 360, 214);
+  CreateDialogWindow(instance_, kPreferencesWindowClass, kPreferencesWindowCaption, 360, 452);
   if (window_ == nullptr) return;
   const HWND w = window_;
   CreateControl(w, "BUTTON", "Gestures", BS_GROUPBOX, 8, 6, 344, 162, 0);
@@ -29,20 +34,66 @@ void PreferencesForm::Create() {
   CreateControl(w, "BUTTON", "Steady hand (smooth out a trembling hand)", WS_TABSTOP | BS_AUTOCHECKBOX, 20, 116, 320,
                 20, kSteadyCheckId);
   CreateControl(w, "STATIC", "Changes take effect at once.", SS_LEFT, 20, 142, 320, 18, 0);
-  CreateControl(w, "BUTTON", "Close", WS_TABSTOP | BS_DEFPUSHBUTTON, 276, 180, 76, 26, IDCANCEL);
+
+  CreateControl(w, "BUTTON", "Pause gestures", BS_GROUPBOX, 8, 176, 344, 230, 0);
+  CreateControl(w, "STATIC", "While one of these programs is in front:", SS_LEFT, 20, 198, 320, 18, 0);
+  CreateControl(w, "LISTBOX", "", WS_TABSTOP | WS_VSCROLL | WS_BORDER | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY, 20, 218,
+                228, 96, kIgnoreListId);
+  CreateControl(w, "BUTTON", "Browse...", WS_TABSTOP, 256, 218, 84, 24, kBrowseProgramId);
+  CreateControl(w, "BUTTON", "Remove", WS_TABSTOP, 256, 248, 84, 24, kRemoveProgramId);
+  CreateControl(w, "STATIC", "Or one with windows open now:", SS_LEFT, 20, 322, 320, 18, 0);
+  CreateControl(w, "COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT, 20, 342, 228, 200,
+                kOpenProgramsComboId);
+  CreateControl(w, "BUTTON", "Add", WS_TABSTOP, 256, 341, 84, 24, kAddOpenProgramId);
+  CreateControl(w, "BUTTON", "While a full-screen program is in front", WS_TABSTOP | BS_AUTOCHECKBOX, 20, 376, 320, 20,
+                kPauseFullscreenCheckId);
+  CreateControl(w, "BUTTON", "Close", WS_TABSTOP | BS_DEFPUSHBUTTON, 276, 418, 76, 26, IDCANCEL);
+  FillOpenPrograms();
+}
+
+void PreferencesForm::FillOpenPrograms() {
+  const HWND combo = GetDlgItem(window_, kOpenProgramsComboId);
+  SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+  for (const std::string& program : OpenPrograms()) {
+    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(program.c_str()));
+  }
+}
+
+std::string PreferencesForm::BrowseForProgram() {
+  char path[MAX_PATH * 2] = {};
+  OPENFILENAMEA dialog = {};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = window_;
+  dialog.lpstrFilter = "Programs (*.exe)\0*.exe\0All files (*.*)\0*.*\0";
+  dialog.lpstrFile = path;
+  dialog.nMaxFile = sizeof path;
+  dialog.lpstrTitle = "Pause gestures in front of";
+  dialog.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  return GetOpenFileNameA(&dialog) ? std::string(path) : std::string();
 }
 
 void PreferencesForm::ShowChoices() {
   const PreferenceChoices choices = model_->Form_Load();
   SendDlgItemMessageA(window_, kTriggerComboId, CB_SETCURSEL, static_cast<WPARAM>(choices.trigger), 0);
   CheckDlgButton(window_, kSteadyCheckId, choices.steady ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(window_, kPauseFullscreenCheckId, choices.pauseFullscreen ? BST_CHECKED : BST_UNCHECKED);
+  const HWND list = GetDlgItem(window_, kIgnoreListId);
+  const LRESULT selected = SendMessageA(list, LB_GETCURSEL, 0, 0);
+  SendMessageA(list, LB_RESETCONTENT, 0, 0);
+  for (const std::string& program : choices.ignore) {
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(program.c_str()));
+  }
+  // The entry that took the place of one removed stays selected, for the
+  // next Remove.
+  const auto count = static_cast<LRESULT>(choices.ignore.size());
+  if (selected != LB_ERR && count > 0) SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(std::min(selected, count - 1)), 0);
 }
 
 void PreferencesForm::ShowModal(HWND owner) {
   if (inForce_ == nullptr) return;
   if (window_ == nullptr) Create();
   if (window_ == nullptr) return;
-  model_ = std::make_unique<PreferencesWindow>(*inForce_, apply_);
+  model_ = std::make_unique<PreferencesWindow>(*inForce_, apply_, remove_);
   ShowChoices();
   closed_ = false;
   RunModal(owner, window_, closed_);
@@ -66,6 +117,23 @@ void PreferencesForm::OnCommand(int id, int code) {
     error = model_->cboTrigger_Click(index);
   } else if (id == kSteadyCheckId && code == BN_CLICKED) {
     error = model_->chkSteady_Click(IsDlgButtonChecked(window_, kSteadyCheckId) == BST_CHECKED);
+  } else if (id == kPauseFullscreenCheckId && code == BN_CLICKED) {
+    error = model_->chkFullscreen_Click(IsDlgButtonChecked(window_, kPauseFullscreenCheckId) == BST_CHECKED);
+  } else if (id == kBrowseProgramId && code == BN_CLICKED) {
+    const std::string path = BrowseForProgram();
+    if (path.empty() || window_ == nullptr) return;
+    error = model_->AddProgram(path);
+  } else if (id == kRemoveProgramId && code == BN_CLICKED) {
+    error = model_->RemoveProgram(
+        static_cast<std::int32_t>(SendDlgItemMessageA(window_, kIgnoreListId, LB_GETCURSEL, 0, 0)));
+  } else if (id == kOpenProgramsComboId && code == CBN_DROPDOWN) {
+    FillOpenPrograms();
+    return;
+  } else if (id == kAddOpenProgramId && code == BN_CLICKED) {
+    const HWND combo = GetDlgItem(window_, kOpenProgramsComboId);
+    const LRESULT index = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+    if (index == CB_ERR) return;
+    error = model_->AddProgram(TextOf(combo));
   } else if (id == IDCANCEL && code == BN_CLICKED) {
     closed_ = true;
     return;

@@ -1,5 +1,5 @@
-// The "Preferences" window: the trigger and the steady hand, each put in
-// force and saved the moment the user changes it. Modal over the options
+// The "Preferences" window: the trigger, the steady hand and the pauses,
+// each put in force and saved the moment the user changes it. Modal over the options
 // window it is opened from; made anew every time it opens.
 #pragma once
 
@@ -16,8 +16,10 @@ namespace drovana::win32 {
 
 class PreferencesForm : public FormWindow {
  public:
-  // `report` shows the user what went wrong with a choice.
-  PreferencesForm(HINSTANCE instance, PreferencesWindow::Apply apply, std::function<void(const std::string&)> report);
+  // `report` shows the user what went wrong with a choice; `remove` takes
+  // a value out of a list as `apply` puts one in.
+  PreferencesForm(HINSTANCE instance, PreferencesWindow::Apply apply, PreferencesWindow::Apply remove,
+                  std::function<void(const std::string&)> report);
   ~PreferencesForm() override;
   PreferencesForm(const PreferencesForm&) = delete;
   PreferencesForm& operator=(const PreferencesForm&) = delete;
@@ -34,10 +36,15 @@ class PreferencesForm : public FormWindow {
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
   void Create();
   void ShowChoices();
+  // The programs with windows open now, in the list to choose from.
+  void FillOpenPrograms();
+  // The path of an executable the user browsed to; empty when cancelled.
+  std::string BrowseForProgram();
   void OnCommand(int id, int code);
 
   HINSTANCE instance_;
   PreferencesWindow::Apply apply_;
+  PreferencesWindow::Apply remove_;
   std::function<void(const std::string&)> report_;
   const Preferences* inForce_ = nullptr;
   std::unique_ptr<PreferencesWindow> model_;

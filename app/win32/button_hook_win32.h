@@ -37,6 +37,11 @@ class ButtonHook : public drovana::ButtonHook {
   // for the hook's thread, which waits for nothing.
   bool Start(Trigger button) override;
   void Stop() override;
+  // Read by the hook's thread at each press of the trigger.
+  void PauseFor(bool always, bool whenFullScreen) override {
+    pauseAlways_ = always;
+    pauseWhenFullScreen_ = whenFullScreen;
+  }
 
  private:
   static DWORD WINAPI ThreadMain(void* self);
@@ -48,12 +53,15 @@ class ButtonHook : public drovana::ButtonHook {
   void Post(UINT message, POINT point);
   void Decide(TriggerPress::Verdict verdict);
   void Inject(bool down, bool up);
+  bool Paused() const;
 
   HWND window_;
   HANDLE thread_ = nullptr;
   DWORD threadId_ = 0;  // for the program's thread; the hook's asks for its own
   HANDLE ready_ = nullptr;
   std::atomic<bool> installed_{false};
+  std::atomic<bool> pauseAlways_{false};
+  std::atomic<bool> pauseWhenFullScreen_{false};
 
   // Only the hook's thread touches these.
   Trigger button_ = Trigger::kNone;
