@@ -658,6 +658,51 @@ TEST_F(MainWindowTest, TheButtonHookRunsForAMouseButtonTriggerOnly) {
   EXPECT_THAT(log.Take(), Not(Contains("button hook stop"))) << "it never ran";
 }
 
+// ---- Pauses.
+
+// The window in front is watched only while a preference can pause; the
+// tray's tip says when gestures pause and why, and the plain tip comes
+// back when they go on.
+TEST_F(MainWindowTest, ThePauseIsInTheTraysTip) {
+  dir.Write("preferences.ini", "ignore=game.exe\r\n");
+  front.current = {"Game.exe", false};
+  ASSERT_TRUE(main.Form_Load());
+  EXPECT_THAT(log.Take(), ::testing::IsSupersetOf({"front watch", "tray tip Drovana v2.2 (paused: Game.exe)"}));
+  front.current = {"word.exe", false};
+  main.FrontChanged();
+  EXPECT_THAT(log.Take(), ElementsAre("tray tip Drovana v2.2", "tray update"));
+  EXPECT_EQ(main.SetPreference("pause-fullscreen", "on"), "");
+  front.current.fullscreen = true;
+  main.FrontChanged();
+  EXPECT_THAT(log.Take(), ElementsAre("tray tip Drovana v2.2 (paused: full screen)", "tray update", "display clear"));
+  EXPECT_EQ(main.SetPreference("pause-fullscreen", "off"), "");
+  EXPECT_EQ(main.RemovePreference("ignore", "GAME.EXE"), "");
+  EXPECT_THAT(log.Take(), ElementsAre("tray tip Drovana v2.2", "tray update", "front unwatch"));
+  EXPECT_EQ(dir.Read("preferences.ini"), "pause-fullscreen=off\r\n");
+  main.FrontChanged();  // late, from before the watch stopped
+  EXPECT_THAT(log.Take(), IsEmpty());
+}
+
+// The low-level hook's thread is told what pauses a press: a listed
+// program in front always, the full-screen switch when the window in front
+// covers its monitor at the press.
+TEST_F(MainWindowTest, TheButtonHookLearnsWhatPausesAPress) {
+  dir.Write("preferences.ini", "trigger=right\r\nignore=game.exe\r\n");
+  front.current = {"game.exe", false};
+  ASSERT_TRUE(main.Form_Load());
+  EXPECT_THAT(log.Take(), ::testing::IsSupersetOf({"button hook right", "button hook pause always"}));
+  front.current = {"word.exe", false};
+  main.FrontChanged();
+  EXPECT_THAT(log.Take(), ::testing::Contains("button hook pause never"));
+  EXPECT_EQ(main.SetPreference("pause-fullscreen", "on"), "");
+  EXPECT_THAT(log.Take(), ::testing::Contains("button hook pause never, full screen"));
+  // A press of the trigger looks at the window in front itself.
+  front.current.fullscreen = true;
+  main.MainWindowProc(MSG_LOW_LEVEL, MSG_RIGHT_DOWN, 0);
+  EXPECT_THAT(log.Take(), ElementsAre("button right down", "full screen? yes",
+                                      "tray tip Drovana v2.2 (paused: full screen)", "tray update"));
+}
+
 // A position as the low-level hook posts it in lParam.
 std::int32_t At(std::int32_t x, std::int32_t y) {
   return static_cast<std::int32_t>((static_cast<std::uint32_t>(y) << 16) | (static_cast<std::uint32_t>(x) & 0xFFFF));

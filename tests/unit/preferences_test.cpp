@@ -92,5 +92,32 @@ TEST(PreferencesTest, AnUnreadableFileIsNotSavedOver) {
   EXPECT_FALSE(files.Exists(kPreferencesFile));
 }
 
+// Every `ignore` line counts, each program once; the list's values come and
+// go a line at a time, and the other lines stay as they were.
+TEST(PreferencesTest, TheIgnoreListHasALinePerProgram) {
+  PreferencesText text("ignore=game.exe\r\n# mine\r\nIGNORE = Paint.exe \r\nignore=GAME.EXE\r\nignore=\r\n"
+                       "pause-fullscreen=On\r\n");
+  EXPECT_THAT(text.Values().ignore, ::testing::ElementsAre("game.exe", "Paint.exe"));
+  EXPECT_TRUE(text.Values().pauseFullscreen);
+  text.Set("ignore", "cad.exe");
+  text.Remove("ignore", "game.exe");
+  EXPECT_EQ(text.Bytes(), "# mine\r\nIGNORE = Paint.exe \r\nignore=\r\npause-fullscreen=On\r\nignore=cad.exe\r\n");
+  EXPECT_THAT(text.Values().ignore, ::testing::ElementsAre("Paint.exe", "cad.exe"));
+
+  MemoryStore files;
+  files.files[kPreferencesFile] = "pause-fullscreen=maybe\r\nignore=game.exe\r\n";
+  PreferencesStore store;
+  store.Load(files);
+  EXPECT_FALSE(store.values.pauseFullscreen) << "a value it cannot use";
+  EXPECT_TRUE(store.Set("ignore", "Game.exe"));
+  EXPECT_TRUE(store.Set("ignore", "paint.exe"));
+  EXPECT_TRUE(store.Set("pause-fullscreen", "on"));
+  EXPECT_TRUE(store.Remove("ignore", "GAME.exe"));
+  EXPECT_FALSE(store.Remove("pause-fullscreen", "on")) << "no list";
+  EXPECT_THAT(store.values.ignore, ::testing::ElementsAre("paint.exe"));
+  EXPECT_EQ(store.Save(files), "");
+  EXPECT_EQ(files.files[kPreferencesFile], "pause-fullscreen=on\r\nignore=paint.exe\r\n");
+}
+
 }  // namespace
 }  // namespace drovana

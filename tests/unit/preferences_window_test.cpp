@@ -16,9 +16,15 @@ struct PreferencesWindowTest : ::testing::Test {
   Preferences inForce;
   std::vector<std::string> applied;
   std::string answer;  // what the next Apply returns
-  PreferencesWindow window{inForce, [this](std::string_view key, std::string_view value) {
+  PreferencesWindow window{inForce,
+                           [this](std::string_view key, std::string_view value) {
                              applied.push_back(std::string(key) + "=" + std::string(value));
                              ApplyPreference(inForce, key, value);
+                             return answer;
+                           },
+                           [this](std::string_view key, std::string_view value) {
+                             applied.push_back("-" + std::string(key) + "=" + std::string(value));
+                             RemovePreference(inForce, key, value);
                              return answer;
                            }};
 };
@@ -53,6 +59,33 @@ TEST_F(PreferencesWindowTest, TheSteadyBoxAppliesOnAndOffAndPassesOnAFailedSave)
   answer.clear();
   EXPECT_EQ(window.chkSteady_Click(false), "");
   EXPECT_THAT(applied, ElementsAre("steady=on", "steady=off"));
+}
+
+// Programs join the list by their file name, from a path as browsing
+// gives it or a name from the open programs; one the list stands for
+// already joins it no more; the entry chosen leaves it.
+TEST_F(PreferencesWindowTest, TheListOfProgramsTakesFileNames) {
+  EXPECT_EQ(window.AddProgram("C:\\Program Files\\Paint\\Paint.exe"), "");
+  EXPECT_EQ(window.AddProgram("game.exe"), "");
+  EXPECT_EQ(window.AddProgram("PAINT.EXE"), "");
+  EXPECT_EQ(window.AddProgram("C:\\Games\\"), "");
+  EXPECT_EQ(window.AddProgram("  "), "");
+  EXPECT_THAT(window.Form_Load().ignore, ElementsAre("Paint.exe", "game.exe"));
+  inForce.ignore.push_back("*.scr");
+  EXPECT_EQ(window.AddProgram("bubbles.scr"), "") << "a wildcard stands for it";
+  for (const std::int32_t index : {-1, 3}) EXPECT_EQ(window.RemoveProgram(index), "");
+  answer = "Cannot save";
+  EXPECT_EQ(window.RemoveProgram(0), "Cannot save");
+  EXPECT_THAT(window.Form_Load().ignore, ElementsAre("game.exe", "*.scr"));
+  EXPECT_THAT(applied, ElementsAre("ignore=Paint.exe", "ignore=game.exe", "-ignore=Paint.exe"));
+}
+
+TEST_F(PreferencesWindowTest, TheFullScreenBoxAppliesOnAndOff) {
+  EXPECT_EQ(window.chkFullscreen_Click(false), "");
+  EXPECT_EQ(window.chkFullscreen_Click(true), "");
+  EXPECT_TRUE(window.Form_Load().pauseFullscreen);
+  EXPECT_EQ(window.chkFullscreen_Click(false), "");
+  EXPECT_THAT(applied, ElementsAre("pause-fullscreen=on", "pause-fullscreen=off"));
 }
 
 }  // namespace

@@ -242,5 +242,39 @@ TEST(RecorderTest, ATriggersSessionReplaysToTheSameActions) {
   EXPECT_EQ(f.dir.Read("preferences.ini"), "trigger=right\r\n");
 }
 
+// Pauses: the window in front is in the trace while a preference can pause
+// (when it changes, and a full screen found at a first stroke before the
+// move it was found in), and the replay pauses where the program did.
+TEST(RecorderTest, APausedSessionReplaysToTheSameActions) {
+  RecordedWindow w("Tools\r\n 2 \r\n\r\n 1 \r\nNotes\r\n 0 \r\nnotes.exe\r\n 0 \r\n31\r\n");
+  MainWindowFixture& f = w.f;
+  const auto notes = [&](std::int64_t after) {
+    w.Move(100, 100, after);
+    w.Move(300, 100, 10);
+    w.Move(300, 300, 10);
+  };
+  f.front.current = {"game.exe", false};
+  f.clock.now += 5;
+  EXPECT_EQ(w.main.SetPreference("ignore", "game.exe"), "");
+  notes(10);  // paused
+  f.front.current = {"word.exe", false};
+  f.clock.now += 1000;
+  w.main.FrontChanged();
+  notes(10);  // runs
+  EXPECT_EQ(w.main.SetPreference("pause-fullscreen", "on"), "");
+  f.front.current.fullscreen = true;  // by itself: the foreground stays
+  notes(1000);
+  const std::vector<std::string> actions = Actions(f.log.Take());
+  EXPECT_THAT(actions, ElementsAre("run notes.exe", "trace TIMEOUT"));
+  EXPECT_EQ(Replayed(f, w.sink.lines), actions) << testing::PrintToString(w.sink.lines);
+  // The first move after the rest is the first stroke (up and left).
+  EXPECT_THAT(w.sink.lines,
+              ElementsAre(::testing::_, "wait 5", "prefer ignore=game.exe", "program game.exe", "fullscreen off",
+                          "wait 10", "move 100 100", "wait 10", "move 300 100", "wait 10", "move 300 300", "wait 1000",
+                          "program word.exe", "wait 10", "move 100 100", "wait 10", "move 300 100", "wait 10",
+                          "move 300 300", "prefer pause-fullscreen=on", "wait 1000", "fullscreen on", "move 100 100",
+                          "wait 10", "move 300 100", "wait 10", "move 300 300"));
+}
+
 }  // namespace
 }  // namespace drovana::test
