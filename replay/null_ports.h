@@ -68,7 +68,7 @@ class NullPorts : public GestureTimer,
   void ExternalRecordRemoved(std::int32_t, std::int32_t, std::int32_t) override {}
   std::span<const std::uint8_t> Bytes() override { return {}; }
   void Passed(Kind, Trigger) override {}
-  bool FullScreenNow() override { return false; }
+  FrontWindow FrontNow() override { return {}; }
   void PauseChanged(const std::optional<std::string>&) override {}
 };
 

@@ -174,8 +174,8 @@ struct Session::Ports : GestureTimer,
   // The window in front as the trace's `program` and `fullscreen` lines
   // tell it: the recorded run wrote a change found at a first stroke or a
   // press before the event it was found in.
-  bool fullscreen = false;
-  bool FullScreenNow() override { return fullscreen; }
+  FrontWindow front;
+  FrontWindow FrontNow() override { return front; }
   void PauseChanged(const std::optional<std::string>& reason) override {
     out.Line(reason ? "pause " + *reason : std::string("resume"));
   }
@@ -425,14 +425,15 @@ std::optional<TraceError> Session::RunLine(std::string_view line, int number) {
   if (verb == "program") {
     const auto words = Words(line, 2);
     if (words.size() != 2) return fail("expected \"program NAME\"");
-    router.SetFront({std::string(words[1]), ports.fullscreen});
+    ports.front.program = std::string(words[1]);
+    router.SetFront(ports.front);
     return std::nullopt;
   }
   if (verb == "fullscreen") {
     const auto words = Words(line, 2);
     if (words.size() != 2 || (words[1] != "on" && words[1] != "off")) return fail("expected \"fullscreen on|off\"");
-    ports.fullscreen = words[1] == "on";
-    router.SetFront({router.front().program, ports.fullscreen});
+    ports.front.fullscreen = words[1] == "on";
+    router.SetFront(ports.front);
     return std::nullopt;
   }
   if (verb == "enable") {

@@ -222,23 +222,23 @@ void MainWindow::FrontChanged() {
 }
 
 void MainWindow::TellFront(const FrontWindow& front, bool all) {
-  const FrontWindow& known = program_.router.front();
-  if (recorder_ != nullptr) {
-    std::vector<std::string> lines;
-    if (all || front.program != known.program) lines.push_back("program " + front.program);
-    if (all || front.fullscreen != known.fullscreen) lines.push_back(front.fullscreen ? "fullscreen on" : "fullscreen off");
-    if (!lines.empty()) recorder_->Noted(ports_.clock.NowMilliseconds(), std::move(lines));
-  }
+  NoteFront(front, all);
   program_.router.SetFront(front);
-  UpdateHookPause();
 }
 
-bool MainWindow::FullScreenNow() {
-  const bool fullscreen = ports_.front.FullScreen();
-  if (recorder_ != nullptr && fullscreen != program_.router.front().fullscreen) {
-    recorder_->Noted(ports_.clock.NowMilliseconds(), {fullscreen ? "fullscreen on" : "fullscreen off"});
-  }
-  return fullscreen;
+void MainWindow::NoteFront(const FrontWindow& front, bool all) {
+  if (recorder_ == nullptr) return;
+  const FrontWindow& known = program_.router.front();
+  std::vector<std::string> lines;
+  if (all || front.program != known.program) lines.push_back("program " + front.program);
+  if (all || front.fullscreen != known.fullscreen) lines.push_back(front.fullscreen ? "fullscreen on" : "fullscreen off");
+  if (!lines.empty()) recorder_->Noted(ports_.clock.NowMilliseconds(), std::move(lines));
+}
+
+FrontWindow MainWindow::FrontNow() {
+  FrontWindow front = ports_.front.Current();
+  NoteFront(front, false);
+  return front;
 }
 
 void MainWindow::PauseChanged(const std::optional<std::string>& reason) {
@@ -251,10 +251,10 @@ void MainWindow::PauseChanged(const std::optional<std::string>& reason) {
 void MainWindow::UpdateHookPause() {
   if (buttonHook_ == Trigger::kNone) return;
   const Preferences& preferences = program_.preferences.values;
-  const HookPause pause{IsListed(preferences, program_.router.front().program), preferences.pauseFullscreen};
+  HookPause pause{preferences.ignore, preferences.pauseFullscreen};
   if (pause == hookPause_) return;
-  hookPause_ = pause;
-  ports_.buttonHook.PauseFor(pause.always, pause.whenFullScreen);
+  hookPause_ = std::move(pause);
+  ports_.buttonHook.PauseFor(hookPause_.ignore, hookPause_.whenFullScreen);
 }
 
 void MainWindow::Unhook() {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "forms/ports.h"
 #include "forms/recorder.h"
@@ -136,7 +137,7 @@ class MainWindow : public PatternTree,
 
   // The window in front changed, while it is watched.
   void FrontChanged();
-  bool FullScreenNow() override;
+  FrontWindow FrontNow() override;
   // The tray's tool tip tells of a pause.
   void PauseChanged(const std::optional<std::string>& reason) override;
 
@@ -189,6 +190,7 @@ class MainWindow : public PatternTree,
   // Tells the router of the window in front, and the trace of what
   // changed (of both, when `all`).
   void TellFront(const FrontWindow& front, bool all);
+  void NoteFront(const FrontWindow& front, bool all);
   // The hook's thread learns what pauses a press.
   void UpdateHookPause();
 
@@ -210,7 +212,7 @@ class MainWindow : public PatternTree,
   // What the hook's thread was told pauses a press; a hook starts with
   // nothing.
   struct HookPause {
-    bool always = false;
+    std::vector<std::string> ignore;
     bool whenFullScreen = false;
     friend bool operator==(const HookPause&, const HookPause&) = default;
   } hookPause_;

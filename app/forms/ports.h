@@ -93,8 +93,6 @@ class FrontWatch {
   // MainWindow::FrontChanged.
   virtual void Watch(bool on) = 0;
   virtual FrontWindow Current() = 0;
-  // Whether the window in front covers its monitor now.
-  virtual bool FullScreen() = 0;
 };
 
 // The modal windows the main window opens. Each returns when it has

@@ -1,6 +1,9 @@
 // The port of the low-level mouse hook that a mouse-button trigger needs.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "library/preferences.h"
 
 namespace drovana {
@@ -14,11 +17,9 @@ class ButtonHook {
   // False when it could not be installed.
   virtual bool Start(Trigger button) = 0;
   virtual void Stop() = 0;
-  // Whether gestures pause, as the hook's thread must know before it holds
-  // a press back: always (a listed program is in front), or whenever the
-  // window in front covers its monitor at the press, which it looks at
-  // itself then.
-  virtual void PauseFor(bool always, bool whenFullScreen) = 0;
+  // What pauses gestures, as the hook's thread must know before it holds
+  // a press back: it looks at the window in front itself, at the press.
+  virtual void PauseFor(const std::vector<std::string>& ignore, bool whenFullScreen) = 0;
 };
 
 }  // namespace drovana

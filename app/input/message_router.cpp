@@ -121,10 +121,6 @@ void MessageRouter::Moved(std::int32_t dx, std::int32_t dy, std::int32_t x, std:
       if (dragging_) return Ignore(dx, dy, TraceLine::Reason::kDrag);
     }
   }
-  // Paused for a full screen alone, motion is still quantised: the window
-  // may leave full screen by itself, and the next gesture's first stroke
-  // looks again (see MayBegin).
-  if (paused_ && listed_) return Ignore(dx, dy, TraceLine::Reason::kPaused);
   if (preferences_.steady) {
     // Held back, a move does not reach the quantiser, and it restarts the
     // time-out only if it takes the pointer further on its way: a
@@ -149,7 +145,7 @@ void MessageRouter::Button(Trigger button, bool down) {
   }
   // Paused, the press goes straight on to the window under the pointer,
   // and so does its release.
-  LookAtFullScreen();
+  LookAtFront();
   if (paused_) {
     if (held_ == button) ReleaseTrigger();
     return;
@@ -170,7 +166,7 @@ void MessageRouter::Key(TriggerKey key, bool down) {
   }
   // A key held down repeats its press: the gesture goes on.
   if (held_ == trigger) return;
-  LookAtFullScreen();
+  LookAtFront();
   if (paused_) return;
   held_ = trigger;
   Press();
@@ -255,24 +251,25 @@ void MessageRouter::Reconsider() {
 
 bool MessageRouter::UpdatePause() {
   std::optional<std::string> reason = PauseReason(preferences_, front_);
-  listed_ = reason && IsListed(preferences_, front_.program);
   if (reason == paused_) return false;
   paused_ = std::move(reason);
   ports_.pause.PauseChanged(paused_);
   return true;
 }
 
-void MessageRouter::LookAtFullScreen() {
-  if (!preferences_.pauseFullscreen) return;
-  const bool fullscreen = ports_.pause.FullScreenNow();
-  if (fullscreen == front_.fullscreen) return;
-  front_.fullscreen = fullscreen;
+void MessageRouter::LookAtFront() {
+  if (!WatchesForeground(preferences_)) return;
+  FrontWindow front = ports_.pause.FrontNow();
+  if (front == front_) return;
+  front_ = std::move(front);
   UpdatePause();
 }
 
 bool MessageRouter::MayBegin() {
-  LookAtFullScreen();
-  return !paused_;
+  LookAtFront();
+  if (!paused_) return true;
+  ports_.trace.Add(TraceLine::Ignored(TraceLine::Reason::kPaused));
+  return false;
 }
 
 }  // namespace drovana

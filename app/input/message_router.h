@@ -71,10 +71,11 @@ class PassedOn {
 class PausePort {
  public:
   virtual ~PausePort() = default;
-  // Whether the window in front covers its monitor now. Asked at a
-  // gesture's first stroke while the full-screen switch is on: a program
-  // that goes full screen by itself (F11) changes no foreground.
-  virtual bool FullScreenNow() = 0;
+  // The window in front now. Asked while a preference can pause, at a
+  // gesture's first stroke and at a trigger's press: the window in front
+  // can change unannounced (a program that goes full screen by itself, a
+  // desktop that does not tell of a new window in front, or tells late).
+  virtual FrontWindow FrontNow() = 0;
   // Gestures paused for `reason`, or (nothing) go on again.
   virtual void PauseChanged(const std::optional<std::string>& reason) = 0;
 };
@@ -144,10 +145,9 @@ class MessageRouter : public MainWindowMessages, private GestureGate {
   // changed.
   void ReleaseTrigger();
 
-  // The window in front changed, or was looked at anew. While gestures
-  // pause, motion does not reach recognition and a trigger's press starts
-  // no gesture; a gesture under way is dropped, though a press held goes
-  // on to its release as it began.
+  // The window in front changed. While gestures pause, no stroke reaches
+  // the gestures and a trigger's press starts none; a gesture under way is
+  // dropped, though a press held goes on to its release as it began.
   void SetFront(FrontWindow front);
   const FrontWindow& front() const { return front_; }
   // The preferences changed: a pause may begin or end.
@@ -169,9 +169,11 @@ class MessageRouter : public MainWindowMessages, private GestureGate {
   void Ignore(std::int32_t dx, std::int32_t dy, TraceLine::Reason reason);
   // Decides the pause anew; true when it changed.
   bool UpdatePause();
-  // With the full-screen switch on, asks whether the window in front
-  // covers its monitor now; at a trigger's press and a first stroke.
-  void LookAtFullScreen();
+  // While a preference can pause, looks at the window in front: at a
+  // trigger's press and a gesture's first stroke.
+  void LookAtFront();
+  // A gesture's first stroke: refused while gestures pause. Motion is
+  // quantised all the same, so that the next gesture looks again.
   bool MayBegin() override;
 
   Recognizer& recognizer_;
@@ -188,7 +190,6 @@ class MessageRouter : public MainWindowMessages, private GestureGate {
   bool dragging_ = false;  // the held press was passed on
   FrontWindow front_;
   std::optional<std::string> paused_;
-  bool listed_ = false;  // paused for a listed program, whatever the full screen
 };
 
 }  // namespace drovana

@@ -20,6 +20,7 @@
 #include "input/button_hook.h"
 #include "input/trigger_press.h"
 #include "library/preferences.h"
+#include "win32/front_watch_win32.h"
 
 namespace drovana::win32 {
 
@@ -37,11 +38,9 @@ class ButtonHook : public drovana::ButtonHook {
   // for the hook's thread, which waits for nothing.
   bool Start(Trigger button) override;
   void Stop() override;
-  // Read by the hook's thread at each press of the trigger.
-  void PauseFor(bool always, bool whenFullScreen) override {
-    pauseAlways_ = always;
-    pauseWhenFullScreen_ = whenFullScreen;
-  }
+  // Sent to the hook's thread, which keeps a copy of its own: it looks at
+  // the window in front at each press of the trigger.
+  void PauseFor(const std::vector<std::string>& ignore, bool whenFullScreen) override;
 
  private:
   static DWORD WINAPI ThreadMain(void* self);
@@ -53,15 +52,13 @@ class ButtonHook : public drovana::ButtonHook {
   void Post(UINT message, POINT point);
   void Decide(TriggerPress::Verdict verdict);
   void Inject(bool down, bool up);
-  bool Paused() const;
+  bool Paused();
 
   HWND window_;
   HANDLE thread_ = nullptr;
   DWORD threadId_ = 0;  // for the program's thread; the hook's asks for its own
   HANDLE ready_ = nullptr;
   std::atomic<bool> installed_{false};
-  std::atomic<bool> pauseAlways_{false};
-  std::atomic<bool> pauseWhenFullScreen_{false};
 
   // Only the hook's thread touches these.
   Trigger button_ = Trigger::kNone;
@@ -69,6 +66,8 @@ class ButtonHook : public drovana::ButtonHook {
   POINT last_ = {LONG_MIN, LONG_MIN};
   bool passedPress_ = false;
   UINT_PTR timer_ = 0;
+  Preferences pause_;  // the ignore list and the full-screen switch
+  ProgramNames names_;
 };
 
 }  // namespace drovana::win32

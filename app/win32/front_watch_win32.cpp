@@ -48,6 +48,16 @@ std::string ProgramOf(HWND window) {
   return ProgramOfProcess(process);
 }
 
+const std::string& ProgramNames::Of(HWND window) {
+  DWORD process = 0;
+  if (window == nullptr || GetWindowThreadProcessId(window, &process) == 0) process = 0;
+  if (process != process_ || process == 0) {
+    process_ = process;
+    name_ = process == 0 ? "?" : ProgramOfProcess(process);
+  }
+  return name_;
+}
+
 bool CoversMonitor(HWND window) {
   if (window == nullptr || IsShellWindow(window)) return false;
   const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
@@ -111,7 +121,7 @@ void FrontWatchAdapter::Watch(bool on) {
 
 FrontWindow FrontWatchAdapter::Current() {
   const HWND window = GetForegroundWindow();
-  return {ProgramOf(window), CoversMonitor(window)};
+  return {names_.Of(window), CoversMonitor(window)};
 }
 
 void CALLBACK FrontWatchAdapter::Changed(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD) {

@@ -17,6 +17,18 @@ namespace drovana::win32 {
 // read, as for a process that ended meanwhile).
 std::string ProgramOf(HWND window);
 
+// The same, read anew only when the window belongs to another process than
+// the last one asked about: the window in front is looked at at every
+// gesture, and mostly it is the same program's.
+class ProgramNames {
+ public:
+  const std::string& Of(HWND window);
+
+ private:
+  DWORD process_ = 0;
+  std::string name_ = "?";
+};
+
 // Whether `window` covers the whole of its monitor. The desktop and the
 // shell's own windows do, and are no full-screen program; nor is a
 // maximised window with a title bar (with the task bar hidden, it covers
@@ -37,7 +49,6 @@ class FrontWatchAdapter : public FrontWatch {
 
   void Watch(bool on) override;
   FrontWindow Current() override;
-  bool FullScreen() override { return CoversMonitor(GetForegroundWindow()); }
 
  private:
   static void CALLBACK Changed(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object, LONG child, DWORD thread,
@@ -45,6 +56,7 @@ class FrontWatchAdapter : public FrontWatch {
 
   std::function<void()> changed_;
   HWINEVENTHOOK hook_ = nullptr;
+  ProgramNames names_;
 };
 
 }  // namespace drovana::win32

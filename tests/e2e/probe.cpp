@@ -89,6 +89,16 @@ LRESULT CALLBACK ProbeWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
         ShowWindow(probe->cover, SW_SHOWNOACTIVATE);
       }
       return 0;
+    case kProbeFullScreen: {
+      // As a program's own full-screen key does it: the window in front
+      // changes size, and nothing else comes to the front.
+      RECT rect;
+      GetWindowRect(window, &rect);
+      const bool covers = rect.left <= 0 && rect.top <= 0;
+      const RECT to = covers ? kPadRect : RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+      SetWindowPos(window, HWND_TOPMOST, to.left, to.top, to.right - to.left, to.bottom - to.top, SWP_NOACTIVATE);
+      return covers ? 0 : 1;
+    }
     case kProbeLibraryBase:
       return reinterpret_cast<LRESULT>(GetModuleHandleW(win32::HookLibrary::kFileName));
     case WM_DESTROY:

@@ -26,6 +26,7 @@ enum ProbeCommand : UINT {
   kProbeLastMark = WM_APP + 6,     // the token of the last kProbeMark handled
   kProbeCover = WM_APP + 7,        // pad: shows a small window of its own under the pointer, or removes it
   kProbeLibraryBase = WM_APP + 8,  // host: where the hook library sits in this process; 0 if not loaded
+  kProbeFullScreen = WM_APP + 9,   // pad: covers the whole screen, or goes back to kPadRect; stays in front
 };
 
 // What kProbeHookMe and kProbeUnhookMe return when the library could not be

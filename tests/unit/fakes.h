@@ -307,18 +307,18 @@ class FakePassed : public PassedOn {
   EventLog& log_;
 };
 
-// The window in front covers its monitor while `fullscreen` says so.
+// The window in front is `now` when looked at.
 class FakePause : public PausePort {
  public:
   explicit FakePause(EventLog& log) : log_(log) {}
-  bool FullScreenNow() override {
-    log_.events.push_back(fullscreen ? "full screen? yes" : "full screen? no");
-    return fullscreen;
+  FrontWindow FrontNow() override {
+    log_.events.push_back("look " + now.program + (now.fullscreen ? ", full screen" : ""));
+    return now;
   }
   void PauseChanged(const std::optional<std::string>& reason) override {
     log_.events.push_back(reason ? "pause " + *reason : std::string("resume"));
   }
-  bool fullscreen = false;
+  FrontWindow now;
 
  private:
   EventLog& log_;

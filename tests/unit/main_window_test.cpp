@@ -670,11 +670,12 @@ TEST_F(MainWindowTest, ThePauseIsInTheTraysTip) {
   EXPECT_THAT(log.Take(), ::testing::IsSupersetOf({"front watch", "tray tip Drovana v2.2 (paused: Game.exe)"}));
   front.current = {"word.exe", false};
   main.FrontChanged();
-  EXPECT_THAT(log.Take(), ElementsAre("tray tip Drovana v2.2", "tray update"));
+  EXPECT_THAT(log.Take(), ElementsAre("look word.exe", "tray tip Drovana v2.2", "tray update"));
   EXPECT_EQ(main.SetPreference("pause-fullscreen", "on"), "");
   front.current.fullscreen = true;
   main.FrontChanged();
-  EXPECT_THAT(log.Take(), ElementsAre("tray tip Drovana v2.2 (paused: full screen)", "tray update", "display clear"));
+  EXPECT_THAT(log.Take(), ElementsAre("look word.exe, full screen", "tray tip Drovana v2.2 (paused: full screen)",
+                                      "tray update", "display clear"));
   EXPECT_EQ(main.SetPreference("pause-fullscreen", "off"), "");
   EXPECT_EQ(main.RemovePreference("ignore", "GAME.EXE"), "");
   EXPECT_THAT(log.Take(), ElementsAre("tray tip Drovana v2.2", "tray update", "front unwatch"));
@@ -683,24 +684,23 @@ TEST_F(MainWindowTest, ThePauseIsInTheTraysTip) {
   EXPECT_THAT(log.Take(), IsEmpty());
 }
 
-// The low-level hook's thread is told what pauses a press: a listed
-// program in front always, the full-screen switch when the window in front
-// covers its monitor at the press.
+// The low-level hook's thread is told what pauses a press (it looks at the
+// window in front itself then); this side looks again when it handles the
+// press.
 TEST_F(MainWindowTest, TheButtonHookLearnsWhatPausesAPress) {
   dir.Write("preferences.ini", "trigger=right\r\nignore=game.exe\r\n");
-  front.current = {"game.exe", false};
-  ASSERT_TRUE(main.Form_Load());
-  EXPECT_THAT(log.Take(), ::testing::IsSupersetOf({"button hook right", "button hook pause always"}));
   front.current = {"word.exe", false};
-  main.FrontChanged();
-  EXPECT_THAT(log.Take(), ::testing::Contains("button hook pause never"));
+  ASSERT_TRUE(main.Form_Load());
+  EXPECT_THAT(log.Take(), ::testing::IsSupersetOf({"button hook right", "button hook pause game.exe"}));
   EXPECT_EQ(main.SetPreference("pause-fullscreen", "on"), "");
-  EXPECT_THAT(log.Take(), ::testing::Contains("button hook pause never, full screen"));
-  // A press of the trigger looks at the window in front itself.
+  EXPECT_THAT(log.Take(), ::testing::Contains("button hook pause game.exe, full screen"));
   front.current.fullscreen = true;
   main.MainWindowProc(MSG_LOW_LEVEL, MSG_RIGHT_DOWN, 0);
-  EXPECT_THAT(log.Take(), ElementsAre("button right down", "full screen? yes",
+  EXPECT_THAT(log.Take(), ElementsAre("button right down", "look word.exe, full screen",
                                       "tray tip Drovana v2.2 (paused: full screen)", "tray update"));
+  EXPECT_EQ(main.SetPreference("trigger", "x1"), "");
+  EXPECT_THAT(log.Take(), ElementsAre("button hook stop", "button hook x1", "button hook pause game.exe, full screen"))
+      << "a hook starts with nothing";
 }
 
 // A position as the low-level hook posts it in lParam.

@@ -70,8 +70,10 @@ struct PauseGateTest : ::testing::Test {
   PauseGateTest() { test::AddNotes(f.program.library); }
 
   void Prefer(const char* key, const char* value) { ASSERT_TRUE(f.program.SetPreference(key, value)); }
+  // The desktop tells of a new window in front, which a look finds too.
   void Front(const char* program, bool fullscreen = false) {
-    f.program.router.SetFront({program, fullscreen});
+    f.pause.now = {program, fullscreen};
+    f.program.router.SetFront(f.pause.now);
   }
   void At(std::int64_t time, std::uint32_t message, std::int32_t wParam = 0, std::int32_t lParam = 0) {
     f.program.router.SetTime(time);
@@ -102,34 +104,55 @@ struct PauseGateTest : ::testing::Test {
 struct DecisionCase {
   const char* name;
   std::vector<std::pair<const char*, const char*>> preferences;
-  FrontWindow front;
-  bool fullscreenAtTheStroke;  // what a look at the window in front finds
+  FrontWindow told;  // by the desktop's news of a change, when not empty
+  FrontWindow now;   // what a look at the window in front finds
   std::vector<std::string> effects;
 };
 
 const DecisionCase kDecisions[] = {
-    {"no preference: runs, nothing asked", {}, {"game.exe", true}, true, {"foreground", "run notes.exe"}},
-    {"a listed program: paused", {{"ignore", "game.exe"}}, {"game.exe", false}, false, {"pause game.exe"}},
-    {"an unlisted program: runs", {{"ignore", "game.exe"}}, {"word.exe", false}, false, {"foreground", "run notes.exe"}},
-    {"full screen, the switch off: runs", {{"ignore", "game.exe"}}, {"video.exe", true}, true,
-     {"foreground", "run notes.exe"}},
-    {"full screen, the switch on: paused", {{"pause-fullscreen", "on"}}, {"video.exe", true}, true,
-     {"pause full screen", "full screen? yes"}},
+    {"no preference: runs, nothing asked", {}, {"game.exe", true}, {"game.exe", true}, {"foreground", "run notes.exe"}},
+    {"a listed program: paused", {{"ignore", "game.exe"}}, {"game.exe", false}, {"game.exe", false},
+     {"pause game.exe", "look game.exe"}},
+    {"an unlisted program: runs",
+     {{"ignore", "game.exe"}},
+     {"word.exe", false},
+     {"word.exe", false},
+     {"look word.exe", "foreground", "run notes.exe"}},
+    {"full screen, the switch off: runs",
+     {{"ignore", "game.exe"}},
+     {"video.exe", true},
+     {"video.exe", true},
+     {"look video.exe, full screen", "foreground", "run notes.exe"}},
+    {"full screen, the switch on: paused",
+     {{"pause-fullscreen", "on"}},
+     {"video.exe", true},
+     {"video.exe", true},
+     {"pause full screen", "look video.exe, full screen"}},
     {"full screen by itself since the foreground changed: paused at the first stroke",
      {{"pause-fullscreen", "on"}},
      {"video.exe", false},
-     true,
-     {"full screen? yes", "pause full screen"}},
+     {"video.exe", true},
+     {"look video.exe, full screen", "pause full screen"}},
     {"no longer full screen at the first stroke: runs",
      {{"pause-fullscreen", "on"}},
      {"video.exe", true},
-     false,
-     {"pause full screen", "full screen? no", "resume", "foreground", "run notes.exe"}},
-    {"a listed program in full screen: paused for the program, nothing asked",
+     {"video.exe", false},
+     {"pause full screen", "look video.exe", "resume", "foreground", "run notes.exe"}},
+    {"a listed program come to the front unannounced: paused at the first stroke",
+     {{"ignore", "game.exe"}},
+     {},
+     {"game.exe", false},
+     {"look game.exe", "pause game.exe"}},
+    {"a listed program gone unannounced: runs",
+     {{"ignore", "game.exe"}},
+     {"game.exe", false},
+     {"?", false},
+     {"pause game.exe", "look ?", "resume", "foreground", "run notes.exe"}},
+    {"a listed program in full screen: paused for the program",
      {{"ignore", "*.exe"}, {"pause-fullscreen", "on"}},
      {"video.exe", true},
-     true,
-     {"pause video.exe"}},
+     {"video.exe", true},
+     {"pause video.exe", "look video.exe, full screen"}},
 };
 
 class PauseDecisionTest : public PauseGateTest, public ::testing::WithParamInterface<DecisionCase> {};
@@ -137,22 +160,30 @@ class PauseDecisionTest : public PauseGateTest, public ::testing::WithParamInter
 TEST_P(PauseDecisionTest, DecidesWhetherAGestureRuns) {
   const DecisionCase& c = GetParam();
   for (const auto& [key, value] : c.preferences) Prefer(key, value);
-  f.pause.fullscreen = c.fullscreenAtTheStroke;
-  Front(c.front.program.c_str(), c.front.fullscreen);
+  f.pause.now = c.now;
+  if (!c.told.program.empty()) f.program.router.SetFront(c.told);
   DrawNotes(0);
-  EXPECT_THAT(Effects(), ::testing::ElementsAreArray(c.effects));
+  EXPECT_THAT(Effects(), ::testing::ElementsAreArray(c.effects)) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PauseDecisionTest, ::testing::ValuesIn(kDecisions),
                          [](const auto& param) { return "case" + std::to_string(param.index); });
 
-// While paused for a program, motion goes no further than the trace.
-TEST_F(PauseGateTest, PausedMotionIsTracedAndGoesNoFurther) {
+// While paused, motion is quantised (so that the next gesture looks at the
+// window in front again), but its first stroke goes no further.
+TEST_F(PauseGateTest, APausedGesturesFirstStrokeGoesNoFurther) {
   Prefer("ignore", "game.exe");
   Front("game.exe");
   f.log.Take();
   Move(0, 100, 100);
-  EXPECT_THAT(f.log.Take(), ElementsAre("coords 100, 100", "trace clear", "trace 100, 100", "trace Paused"));
+  const std::vector<std::string> log = f.log.Take();
+  EXPECT_THAT(std::vector<std::string>(log.begin(), log.begin() + 5),
+              ElementsAre("coords 100, 100", "trace clear", "trace 100, 100", "trace Testing...", "timer restart"));
+  EXPECT_THAT(log, ::testing::IsSupersetOf({"look game.exe", "trace Paused"}));
+  EXPECT_THAT(log, ::testing::Not(::testing::Contains(::testing::StartsWith("show "))));
+  Move(10, 300, 100);
+  Move(20, 300, 300);
+  EXPECT_THAT(Effects(), IsEmpty()) << "the rest of the gesture is not looked at";
 }
 
 // A gesture under way when the pause begins runs nothing, and what comes
@@ -166,27 +197,29 @@ TEST_F(PauseGateTest, AGestureBegunBeforeTheForegroundChangedIsDropped) {
   Front("game.exe");
   EXPECT_THAT(f.log.Take(), ElementsAre("pause game.exe", "display clear", "timer stop"));
   Move(20, 300, 300);  // down: would complete "Notes"
+  EXPECT_THAT(Effects(), ElementsAre("look game.exe"));
   Front("word.exe");
-  Move(30, 300, 500);  // down again: no right before it now
+  Move(30, 300, 500);  // down again: the gesture refused goes on to its time-out
   EXPECT_THAT(Effects(), ElementsAre("resume"));
+  Timeout();
   DrawNotes(2000);
-  EXPECT_THAT(Effects(), ElementsAre("foreground", "run notes.exe"));
+  EXPECT_THAT(Effects(), ElementsAre("look word.exe", "foreground", "run notes.exe"));
 }
 
-// The full screen is looked at once a gesture, at its first stroke: while
-// it stays, the rest of the gesture is not asked about, and the next
-// gesture (after the time-out) asks again.
-TEST_F(PauseGateTest, TheFullScreenIsLookedAtOnceAGesture) {
+// The window in front is looked at once a gesture, at its first stroke:
+// the rest of the gesture is not asked about, and the next gesture (after
+// the time-out) asks again.
+TEST_F(PauseGateTest, TheWindowInFrontIsLookedAtOnceAGesture) {
   Prefer("pause-fullscreen", "on");
   Front("video.exe");
-  f.pause.fullscreen = true;
+  f.pause.now = {"video.exe", true};
   DrawNotes(0);
   Move(30, 100, 300);  // left
-  EXPECT_THAT(Effects(), ElementsAre("full screen? yes", "pause full screen"));
+  EXPECT_THAT(Effects(), ElementsAre("look video.exe, full screen", "pause full screen"));
   Timeout();
-  f.pause.fullscreen = false;
+  f.pause.now.fullscreen = false;
   DrawNotes(2000);
-  EXPECT_THAT(Effects(), ElementsAre("full screen? no", "resume", "foreground", "run notes.exe"));
+  EXPECT_THAT(Effects(), ElementsAre("look video.exe", "resume", "foreground", "run notes.exe"));
 }
 
 // With a mouse-button trigger, a press while paused goes straight on (the
@@ -195,14 +228,14 @@ TEST_F(PauseGateTest, TheFullScreenIsLookedAtOnceAGesture) {
 TEST_F(PauseGateTest, ATriggersPressWhilePausedStartsNoGesture) {
   Prefer("trigger", "right");
   Prefer("ignore", "game.exe");
-  Front("game.exe");
+  f.pause.now = {"game.exe", false};  // come to the front unannounced
   f.log.Take();
   Move(0, 100, 100);
   At(10, MSG_RIGHT_DOWN, 100, 100);
   Move(20, 300, 100);
   Move(30, 300, 300);
   At(40, MSG_RIGHT_UP, 300, 300);
-  EXPECT_THAT(Effects(), ElementsAre("button right down", "button right up"));
+  EXPECT_THAT(Effects(), ElementsAre("button right down", "look game.exe", "pause game.exe", "button right up"));
 
   Front("word.exe");
   Move(1000, 100, 100);
@@ -211,31 +244,35 @@ TEST_F(PauseGateTest, ATriggersPressWhilePausedStartsNoGesture) {
   Front("game.exe");
   Move(1030, 300, 300);  // down
   At(1040, MSG_RIGHT_UP, 300, 300);
-  EXPECT_THAT(Effects(), ElementsAre("resume", "button right down", "pause game.exe", "button right up"));
+  EXPECT_THAT(Effects(), ElementsAre("resume", "button right down", "look word.exe", "look word.exe",
+                                     "pause game.exe", "look game.exe", "button right up"))
+      << "nothing passed on: the press was a gesture's, and nothing runs";
+
+  Front("word.exe");
   Move(2000, 310, 300);
   At(2010, MSG_RIGHT_DOWN, 310, 300);
   At(2020, MSG_RIGHT_UP, 310, 300);
-  EXPECT_THAT(Effects(), ElementsAre("button right down", "button right up")) << "a click passed on by itself";
+  EXPECT_THAT(Effects(), ElementsAre("resume", "button right down", "look word.exe", "button right up",
+                                     "pass click right"));
 }
 
 // A key trigger pressed while paused starts nothing until it is pressed
-// again once the pause has ended; the full screen is looked at at the
+// again once the pause has ended; the window in front is looked at at the
 // press, and again at the gesture's first stroke.
 TEST_F(PauseGateTest, AKeyTriggerPressedWhilePausedStartsNothing) {
   Prefer("trigger", "ctrl");
   Prefer("pause-fullscreen", "on");
-  Front("video.exe");
-  f.pause.fullscreen = true;
+  f.pause.now = {"video.exe", true};
   f.log.Take();
   At(0, MSG_KEY_DOWN, 0);
   DrawNotes(10);
   At(40, MSG_KEY_UP, 0);
-  EXPECT_THAT(Effects(), ElementsAre("full screen? yes", "pause full screen"));
-  f.pause.fullscreen = false;
+  EXPECT_THAT(Effects(), ElementsAre("look video.exe, full screen", "pause full screen"));
+  f.pause.now.fullscreen = false;
   At(100, MSG_KEY_DOWN, 0);
   DrawNotes(110);
   At(140, MSG_KEY_UP, 0);
-  EXPECT_THAT(Effects(), ElementsAre("full screen? no", "resume", "full screen? no", "foreground", "run notes.exe"));
+  EXPECT_THAT(Effects(), ElementsAre("look video.exe", "resume", "look video.exe", "foreground", "run notes.exe"));
 }
 
 // The list and the switch changed: the pause follows at once.

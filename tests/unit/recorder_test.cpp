@@ -265,9 +265,9 @@ TEST(RecorderTest, APausedSessionReplaysToTheSameActions) {
   f.front.current.fullscreen = true;  // by itself: the foreground stays
   notes(1000);
   const std::vector<std::string> actions = Actions(f.log.Take());
-  EXPECT_THAT(actions, ElementsAre("run notes.exe", "trace TIMEOUT"));
+  EXPECT_THAT(actions, ElementsAre("trace TIMEOUT", "run notes.exe", "trace TIMEOUT"));
   EXPECT_EQ(Replayed(f, w.sink.lines), actions) << testing::PrintToString(w.sink.lines);
-  // The first move after the rest is the first stroke (up and left).
+  // The first move after a rest is a gesture's first stroke (up and left).
   EXPECT_THAT(w.sink.lines,
               ElementsAre(::testing::_, "wait 5", "prefer ignore=game.exe", "program game.exe", "fullscreen off",
                           "wait 10", "move 100 100", "wait 10", "move 300 100", "wait 10", "move 300 300", "wait 1000",

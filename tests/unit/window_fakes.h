@@ -205,9 +205,10 @@ class FakeButtonHook : public ButtonHook {
     return starts;
   }
   void Stop() override { log_.events.push_back("button hook stop"); }
-  void PauseFor(bool always, bool whenFullScreen) override {
-    log_.events.push_back(std::string("button hook pause ") + (always ? "always" : "never") +
-                          (whenFullScreen ? ", full screen" : ""));
+  void PauseFor(const std::vector<std::string>& ignore, bool whenFullScreen) override {
+    std::string line = "button hook pause";
+    for (const std::string& program : ignore) line += " " + program;
+    log_.events.push_back(line + (whenFullScreen ? ", full screen" : ""));
   }
 
   bool starts = true;
@@ -234,10 +235,9 @@ class FakeFront : public FrontWatch {
  public:
   explicit FakeFront(EventLog& log) : log_(log) {}
   void Watch(bool on) override { log_.events.push_back(on ? "front watch" : "front unwatch"); }
-  FrontWindow Current() override { return current; }
-  bool FullScreen() override {
-    log_.events.push_back(current.fullscreen ? "full screen? yes" : "full screen? no");
-    return current.fullscreen;
+  FrontWindow Current() override {
+    log_.events.push_back("look " + current.program + (current.fullscreen ? ", full screen" : ""));
+    return current;
   }
 
   FrontWindow current{"explorer.exe", false};
