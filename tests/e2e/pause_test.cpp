@@ -46,7 +46,9 @@ class ProgramPause : public DrovanaTest {
   [[nodiscard]] bool DrawMarker() { return DrawGesture(kIn, {3, 1, 2}); }
   // Left, down, right: "Sentinel". Once its mark is there, the program has
   // handled everything drawn before it.
-  [[nodiscard]] bool DrawSentinel() { return DrawGesture({kIn.x + 320, kIn.y}, {2, 1, 3}) && WaitForMarks("marker.txt", 1); }
+  [[nodiscard]] bool DrawSentinel() {
+    return DrawGesture({kIn.x + 320, kIn.y}, {2, 1, 3}) && WaitForMarks("marker.txt", 1);
+  }
 
   // Waits until the tray's tool tip reads `text`: the program learns of
   // the window in front a moment after it changed.
@@ -63,15 +65,17 @@ class ProgramPause : public DrovanaTest {
 };
 
 // The pad's program listed: its window in front pauses gestures, and the
-// tip says why; once the pad has closed, they run again.
+// tip says why; once the pad has closed, they run again. (Wine does not
+// tell of a new window in front: the program finds it when a gesture
+// begins.)
 TEST_F(ProgramPause, AListedProgramInFrontPausesGestures) {
   ASSERT_NO_FATAL_FAILURE(StartWith("ignore=DROVANA_E2E_PROBE.EXE\r\n"));
-  ASSERT_TRUE(TipReads(L"Drovana v2.2 (paused: drovana_e2e_probe.exe)"));
   ASSERT_TRUE(DrawMarker());
+  ASSERT_TRUE(TipReads(L"Drovana v2.2 (paused: drovana_e2e_probe.exe)"));
   pad_.reset();
-  ASSERT_TRUE(TipReads(L"Drovana v2.2"));
   ASSERT_TRUE(DrawSentinel());
   EXPECT_THAT(Marked("marker.txt"), ElementsAre("sentinel"));
+  ASSERT_TRUE(TipReads(L"Drovana v2.2"));
   ASSERT_TRUE(DrawMarker());
   ASSERT_TRUE(WaitForMarks("marker.txt", 2));
   EXPECT_THAT(Marked("marker.txt"), ElementsAre("sentinel", "ran"));
@@ -100,7 +104,6 @@ TEST_F(ProgramPause, AWindowCoveringTheScreenPausesGesturesWithTheSwitchOn) {
   }));
   ASSERT_TRUE(DrawMarker());
   pad_.reset();
-  ASSERT_TRUE(TipReads(L"Drovana v2.2"));
   ASSERT_TRUE(DrawSentinel());
   EXPECT_THAT(Marked("marker.txt"), ElementsAre("sentinel"));
   ASSERT_TRUE(ExitFromTray(false));
