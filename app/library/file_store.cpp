@@ -1,13 +1,18 @@
 #include "library/file_store.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <system_error>
+#include <thread>
 
 namespace drovana {
 
 namespace {
+
+// Half a second in all, at most.
+constexpr int kReplaceAttempts = 50;
 
 std::string ErrnoReason() {
   const int error = errno;
@@ -54,8 +59,16 @@ std::string DirectoryStore::Write(const std::string& name, std::string_view byte
       return reason;
     }
   }
+  // On Windows another program that has the old file open for a moment (a
+  // virus scanner, an indexer, a backup tool, a reader) keeps it from being
+  // replaced: the rename is tried again for a short while before the save
+  // gives up.
   std::error_code ec;
-  std::filesystem::rename(temporary, target, ec);
+  for (int attempt = 1;; ++attempt) {
+    std::filesystem::rename(temporary, target, ec);
+    if (!ec || ec != std::errc::permission_denied || attempt == kReplaceAttempts) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
   if (ec) {
     std::error_code ignored;
     std::filesystem::remove(temporary, ignored);

@@ -290,7 +290,10 @@ bool DrovanaApp::ChooseComboEntry(HWND combo, int index) {
   GetClientRect(list, &inside);
   POINT entry = {inside.right / 2, height * index + height / 2};
   ClientToScreen(list, &entry);
-  return Click(entry) && WaitUntil([&] { return Send(combo, CB_GETCURSEL) == index; });
+  // The list closes after the choice is made: until then it covers what
+  // lies below the box, and the next click would land on it.
+  return Click(entry) &&
+         WaitUntil([&] { return Send(combo, CB_GETCURSEL) == index && !Send(combo, CB_GETDROPPEDSTATE); });
 }
 
 std::optional<POINT> DrovanaApp::TrayIcon() { return WaitForOneIcon(kDrovanaIconColour); }
@@ -309,17 +312,21 @@ bool ClickWindow(HWND window) {
   return GetWindowRect(window, &rect) && Click({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
 }
 
-std::vector<std::string> ListItems(HWND list) {
-  // The system copies a list box's text across processes itself (as
+namespace {
+
+// The entries of another program's list box or combo box, by the box's
+// messages: how many, each one's length and its text.
+std::vector<std::string> Entries(HWND box, UINT countMessage, UINT lengthMessage, UINT textMessage) {
+  // The system copies a list's text across processes itself (as
   // WM_GETTEXT's): the buffer is this process's. Asked in UTF-16, which is
   // what Wine hands across whatever the message's character set.
   std::vector<std::string> items;
-  const LRESULT count = Send(list, LB_GETCOUNT);
+  const LRESULT count = Send(box, countMessage);
   for (LRESULT i = 0; i < count; ++i) {
     wchar_t text[512] = {};
     DWORD_PTR length = 0;
-    if (Send(list, LB_GETTEXTLEN, static_cast<WPARAM>(i)) >= 512 ||
-        !SendMessageTimeoutW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text), SMTO_NORMAL,
+    if (Send(box, lengthMessage, static_cast<WPARAM>(i)) >= 512 ||
+        !SendMessageTimeoutW(box, textMessage, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text), SMTO_NORMAL,
                              kWaitMilliseconds, &length)) {
       items.push_back("<unreadable>");
       continue;
@@ -330,6 +337,12 @@ std::vector<std::string> ListItems(HWND list) {
   }
   return items;
 }
+
+}  // namespace
+
+std::vector<std::string> ListItems(HWND list) { return Entries(list, LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT); }
+
+std::vector<std::string> ComboItems(HWND combo) { return Entries(combo, CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT); }
 
 std::string ControlText(HWND control) { return WindowText(control); }
 

@@ -95,8 +95,9 @@ constexpr int kTrayMenuEntries = 3;
 // result, or 0 when it got none.
 LRESULT Send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
-// The items of another program's list box.
+// The items of another program's list box, and of its combo box's list.
 std::vector<std::string> ListItems(HWND list);
+std::vector<std::string> ComboItems(HWND combo);
 // The text of another program's control.
 std::string ControlText(HWND control);
 // The screen's colour at a point.

@@ -1,6 +1,7 @@
 #include "drovana_test.h"
 
 #include "forms/main_window.h"
+#include "screen.h"
 
 namespace drovana::e2e {
 
@@ -95,6 +96,12 @@ void DrovanaTest::SetUp() {
 }
 
 void DrovanaTest::TearDown() {
+  // What the screen showed when the test failed, beside the tests.
+  if (HasFailure()) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    SaveAreaShot(Widen(std::string("failed-") + test->test_suite_name() + "." + test->name() + ".bmp"),
+                 {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+  }
   if (app_ != nullptr && !app_->process().Ended()) {
     EXPECT_TRUE(app_->process().Kill());
   }

@@ -608,7 +608,6 @@ TEST_F(ProgramPreferences, EachChoiceIsInForceAndSavedAtOnce) {
   ASSERT_TRUE(ClickWindow(steady));
   EXPECT_TRUE(WaitUntil([&] { return Read(L"preferences.ini") == "# mine\r\ntrigger=right\r\nsteady=on\r\n"; }))
       << Read(L"preferences.ini");
-  SaveWindowShot(L"readme-preferences-window.bmp", preferences, 0);
   ASSERT_TRUE(ClickWindow(GetDlgItem(preferences, IDCANCEL)));
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(preferences); }));
   ASSERT_TRUE(ClickWindow(GetDlgItem(options, IDOK)));
@@ -635,6 +634,63 @@ TEST_F(ProgramPreferences, EachChoiceIsInForceAndSavedAtOnce) {
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(shown); }));
   ASSERT_TRUE(ClickWindow(GetDlgItem(again, IDCANCEL)));
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(again); }));
+  ASSERT_TRUE(ExitFromTray(true));
+}
+
+// The programs in front of which gestures pause: one chosen from those
+// with windows open joins the list, the one selected leaves it, and the
+// full-screen switch goes on; each change is in the file at once.
+TEST_F(ProgramPreferences, TheListOfProgramsAndTheFullScreenSwitch) {
+  WriteFiles(GroupLines("Tools", 2, "0101", {{"Marker", Marker("marker.txt", "ran"), "31"}}));
+  Write(L"preferences.ini", "trigger=right\r\nignore=game.exe\r\n");
+  DrovanaApp& app = Start();
+  ASSERT_TRUE(app.Started());
+  const HWND options = OpenOptions(app);
+  ASSERT_NE(options, nullptr);
+  ASSERT_TRUE(ClickWindow(GetDlgItem(options, win32::kPreferencesButtonId)));
+  const HWND preferences = app.WaitForWindow(win32::kPreferencesWindowClass, win32::kPreferencesWindowCaption);
+  ASSERT_NE(preferences, nullptr);
+  const HWND list = GetDlgItem(preferences, win32::kIgnoreListId);
+  const HWND open = GetDlgItem(preferences, win32::kOpenProgramsComboId);
+  const HWND fullscreen = GetDlgItem(preferences, win32::kPauseFullscreenCheckId);
+  EXPECT_THAT(ListItems(list), ElementsAre("game.exe"));
+  EXPECT_EQ(Send(fullscreen, BM_GETCHECK), BST_UNCHECKED);
+
+  // The desktop's shell has windows open; Drovana itself is not offered.
+  const std::vector<std::string> programs = ComboItems(open);
+  EXPECT_THAT(programs, ::testing::Not(::testing::Contains("Drovana.exe")));
+  const auto shell = std::find(programs.begin(), programs.end(), "explorer.exe");
+  ASSERT_NE(shell, programs.end()) << testing::PrintToString(programs);
+  ASSERT_TRUE(app.ChooseComboEntry(open, static_cast<int>(shell - programs.begin())));
+  ASSERT_TRUE(ClickWindow(GetDlgItem(preferences, win32::kAddOpenProgramId)));
+  EXPECT_TRUE(WaitUntil([&] {
+    return Read(L"preferences.ini") == "trigger=right\r\nignore=game.exe\r\nignore=explorer.exe\r\n";
+  })) << Read(L"preferences.ini");
+  EXPECT_THAT(ListItems(list), ElementsAre("game.exe", "explorer.exe"));
+
+  ASSERT_TRUE(ClickWindow(fullscreen));
+  EXPECT_TRUE(WaitUntil([&] {
+    return Read(L"preferences.ini") ==
+           "trigger=right\r\nignore=game.exe\r\nignore=explorer.exe\r\npause-fullscreen=on\r\n";
+  })) << Read(L"preferences.ini");
+  SaveWindowShot(L"readme-preferences-window.bmp", preferences, 0);
+
+  // The first entry, clicked, then Remove.
+  RECT inside = {};
+  GetClientRect(list, &inside);
+  POINT first = {inside.right / 2, static_cast<LONG>(Send(list, LB_GETITEMHEIGHT, 0)) / 2};
+  ClientToScreen(list, &first);
+  ASSERT_TRUE(Click(first));
+  ASSERT_TRUE(WaitUntil([&] { return Send(list, LB_GETCURSEL) == 0; }));
+  ASSERT_TRUE(ClickWindow(GetDlgItem(preferences, win32::kRemoveProgramId)));
+  EXPECT_TRUE(WaitUntil([&] {
+    return Read(L"preferences.ini") == "trigger=right\r\nignore=explorer.exe\r\npause-fullscreen=on\r\n";
+  })) << Read(L"preferences.ini");
+  EXPECT_THAT(ListItems(list), ElementsAre("explorer.exe"));
+  ASSERT_TRUE(ClickWindow(GetDlgItem(preferences, IDCANCEL)));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(preferences); }));
+  ASSERT_TRUE(ClickWindow(GetDlgItem(options, IDCANCEL)));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(options); }));
   ASSERT_TRUE(ExitFromTray(true));
 }
 
