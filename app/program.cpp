@@ -9,7 +9,8 @@ Program::Program(ProgramPorts ports)
       deferred(dispatcher),
       recognizer(library, settings, {ports.timer, ports.trace, ports.display, deferred}),
       externals(library, ports.sharedView, ports.tree),
-      router(recognizer, deferred, preferences.values, {ports.trace, ports.panel, externals, ports.passed, ports.pause}),
+      router(recognizer, deferred, preferences.values,
+             {ports.trace, ports.panel, externals, ports.passed, ports.pause}),
       ports_(ports),
       patternFiles_(ports.files) {}
 

@@ -422,18 +422,22 @@ std::optional<TraceError> Session::RunLine(std::string_view line, int number) {
     }
     return std::nullopt;
   }
-  if (verb == "program") {
-    const auto words = Words(line, 2);
-    if (words.size() != 2) return fail("expected \"program NAME\"");
-    ports.front.program = std::string(words[1]);
+  if (verb == "program" || verb == "fullscreen") {
+    if (auto error = ReadFront(line, number)) return error;
+    // A `program` line and the `fullscreen` line right after it tell of one
+    // window in front: taken together, the pause changes once.
+    const std::string* ahead = verb == "program" ? PeekLine() : nullptr;
+    if (ahead != nullptr && Words(*ahead, 2)[0] == "fullscreen") {
+      std::string next;
+      NextLine(next);
+      if (auto error = ReadFront(next, reader_.number)) return error;
+    }
     router.SetFront(ports.front);
     return std::nullopt;
   }
-  if (verb == "fullscreen") {
-    const auto words = Words(line, 2);
-    if (words.size() != 2 || (words[1] != "on" && words[1] != "off")) return fail("expected \"fullscreen on|off\"");
-    ports.front.fullscreen = words[1] == "on";
-    router.SetFront(ports.front);
+  if (verb == "paused-press") {
+    if (Words(line, 2).size() != 1) return fail("expected \"paused-press\"");
+    Handle(MSG_TRIGGER_PAUSED, 0, 0);
     return std::nullopt;
   }
   if (verb == "enable") {
@@ -497,6 +501,20 @@ std::optional<TraceError> Session::RunLine(std::string_view line, int number) {
     return std::nullopt;
   }
   return fail("unknown line \"" + std::string(verb) + "\"");
+}
+
+std::optional<TraceError> Session::ReadFront(std::string_view line, int number) {
+  const auto words = Words(line, 2);
+  if (words[0] == "program") {
+    if (words.size() != 2) return TraceError{number, "expected \"program NAME\""};
+    ports_->front.program = std::string(words[1]);
+    return std::nullopt;
+  }
+  if (words.size() != 2 || (words[1] != "on" && words[1] != "off")) {
+    return TraceError{number, "expected \"fullscreen on|off\""};
+  }
+  ports_->front.fullscreen = words[1] == "on";
+  return std::nullopt;
 }
 
 void Session::Handle(std::uint32_t message, std::int32_t wParam, std::int32_t lParam) {

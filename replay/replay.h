@@ -62,6 +62,9 @@ class Session {
   // its lines up to `end` and returns that line's answer.
   std::optional<std::int32_t> RunWhileOpen();
 
+  // A `program` or `fullscreen` line, into the window in front as traced.
+  std::optional<TraceError> ReadFront(std::string_view line, int number);
+
   // One message of the main window, at the trace's time.
   void Handle(std::uint32_t message, std::int32_t wParam, std::int32_t lParam);
 

@@ -6,6 +6,8 @@
 # receiver's CPU time per event. Not a test: nothing is asserted.
 #
 #   scripts/bench_wine.sh [EVENTS [RATE [REPETITIONS]]]   (5000 1000 5)
+#   IGNORE=N scripts/bench_wine.sh ...   with N programs (none of them in
+#                                        front) in preferences.ini's ignore list
 #
 # Needs the windows build (cmake --preset windows; its targets are brought
 # up to date here), Wine and Xvfb; without them it says so and exits 0. It
@@ -51,6 +53,8 @@ for g in $(seq 0 9); do
   done
 done
 : >"$run/externals.ini"
+: >"$run/preferences.ini"
+for i in $(seq 1 "${IGNORE:-0}"); do printf 'ignore=program%02d.exe\r\n' "$i" >>"$run/preferences.ini"; done
 
 cleanup() { "$harness" stop "$session" >/dev/null 2>&1 || true; }
 trap cleanup EXIT

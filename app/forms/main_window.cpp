@@ -68,7 +68,7 @@ void MainWindow::MainWindowProc(std::uint32_t message, std::int32_t wParam, std:
     if (buttonHook_ == Trigger::kNone) return;
     message = static_cast<std::uint32_t>(wParam);
     if (!IsHookLibraryMouse(message) && !(message >= MSG_X1_DOWN && message <= MSG_X2_UP) &&
-        message != MSG_TRIGGER_DRAG) {
+        message != MSG_TRIGGER_DRAG && message != MSG_TRIGGER_PAUSED) {
       return;
     }
     wParam = static_cast<std::int16_t>(lParam & 0xFFFF);
@@ -119,7 +119,7 @@ void MainWindow::PollKeys(std::int64_t now) {
     altMasked_ = false;
     ports_.keys.Watch(down);
     HandleInput(down ? MSG_KEY_DOWN : MSG_KEY_UP, static_cast<std::int32_t>(*key), 0, now);
-  } else if (down && *key == TriggerKey::kAlt && !altMasked_) {
+  } else if (down && *key == TriggerKey::kAlt && !altMasked_ && program_.router.holding()) {
     // The pointer moves while Alt is held: a gesture, not a press of Alt
     // for the menu bar.
     altMasked_ = true;
@@ -198,7 +198,13 @@ std::string MainWindow::Preferred(std::string_view key, std::string_view value, 
     ForgetKey();
     UpdateButtonHook();
   }
+  const bool watching = watchingFront_;
   UpdateFrontWatch();
+  // The full-screen switch turned on needs to know what the window in front
+  // covers, which was not looked at without it.
+  if (watching && watchingFront_ && key == kPauseFullscreenKey) {
+    TellFront(ports_.front.Current(program_.preferences.values.pauseFullscreen), false);
+  }
   UpdateHookPause();
   std::string error = program_.preferences.Save(ports_.files);
   if (!error.empty()) error = "Cannot save " + ports_.files.PathOf(kPreferencesFile) + ": " + error;
@@ -214,11 +220,15 @@ void MainWindow::UpdateFrontWatch() {
   ports_.front.Watch(wanted);
   // What was in front before the watch began is not known: it is told in
   // full, to the trace as well.
-  if (wanted) TellFront(ports_.front.Current(), true);
+  if (wanted) TellFront(ports_.front.Current(program_.preferences.values.pauseFullscreen), true);
 }
 
 void MainWindow::FrontChanged() {
-  if (watchingFront_) TellFront(ports_.front.Current(), false);
+  if (!watchingFront_) return;
+  // As before any input: a time-out that fell due comes first.
+  const std::int64_t now = ports_.clock.NowMilliseconds();
+  if (timeout_.Due(now)) RunTimeout(now);
+  TellFront(ports_.front.Current(program_.preferences.values.pauseFullscreen), false);
 }
 
 void MainWindow::TellFront(const FrontWindow& front, bool all) {
@@ -231,12 +241,13 @@ void MainWindow::NoteFront(const FrontWindow& front, bool all) {
   const FrontWindow& known = program_.router.front();
   std::vector<std::string> lines;
   if (all || front.program != known.program) lines.push_back("program " + front.program);
-  if (all || front.fullscreen != known.fullscreen) lines.push_back(front.fullscreen ? "fullscreen on" : "fullscreen off");
+  if (all || front.fullscreen != known.fullscreen)
+    lines.push_back(front.fullscreen ? "fullscreen on" : "fullscreen off");
   if (!lines.empty()) recorder_->Noted(ports_.clock.NowMilliseconds(), std::move(lines));
 }
 
 FrontWindow MainWindow::FrontNow() {
-  FrontWindow front = ports_.front.Current();
+  FrontWindow front = ports_.front.Current(program_.preferences.values.pauseFullscreen);
   NoteFront(front, false);
   return front;
 }

@@ -92,7 +92,8 @@ class FrontWatch {
   // While on, every change of the window in front calls
   // MainWindow::FrontChanged.
   virtual void Watch(bool on) = 0;
-  virtual FrontWindow Current() = 0;
+  // Whether it covers its monitor is looked at only when asked for.
+  virtual FrontWindow Current(bool withFullScreen) = 0;
 };
 
 // The modal windows the main window opens. Each returns when it has

@@ -20,8 +20,8 @@ inline constexpr std::array<std::string_view, 8> kTriggerChoices = {
 
 // What the window's controls show.
 struct PreferenceChoices {
-  std::int32_t trigger = 0;  // the list's entry
-  bool steady = false;       // the check box
+  std::int32_t trigger = 0;              // the list's entry
+  bool steady = false;                   // the check box
   std::vector<std::string> ignore = {};  // the list of programs, as written
   bool pauseFullscreen = false;
   friend bool operator==(const PreferenceChoices&, const PreferenceChoices&) = default;

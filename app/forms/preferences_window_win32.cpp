@@ -37,8 +37,8 @@ void PreferencesForm::Create() {
 
   CreateControl(w, "BUTTON", "Pause gestures", BS_GROUPBOX, 8, 176, 344, 230, 0);
   CreateControl(w, "STATIC", "While one of these programs is in front:", SS_LEFT, 20, 198, 320, 18, 0);
-  CreateControl(w, "LISTBOX", "", WS_TABSTOP | WS_VSCROLL | WS_BORDER | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY, 20, 218,
-                228, 96, kIgnoreListId);
+  CreateControl(w, "LISTBOX", "", WS_TABSTOP | WS_VSCROLL | WS_BORDER | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY, 20, 218, 228,
+                96, kIgnoreListId);
   CreateControl(w, "BUTTON", "Browse...", WS_TABSTOP, 256, 218, 84, 24, kBrowseProgramId);
   CreateControl(w, "BUTTON", "Remove", WS_TABSTOP, 256, 248, 84, 24, kRemoveProgramId);
   CreateControl(w, "STATIC", "Or one with windows open now:", SS_LEFT, 20, 322, 320, 18, 0);
@@ -86,7 +86,8 @@ void PreferencesForm::ShowChoices() {
   // The entry that took the place of one removed stays selected, for the
   // next Remove.
   const auto count = static_cast<LRESULT>(choices.ignore.size());
-  if (selected != LB_ERR && count > 0) SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(std::min(selected, count - 1)), 0);
+  if (selected != LB_ERR && count > 0)
+    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(std::min(selected, count - 1)), 0);
 }
 
 void PreferencesForm::ShowModal(HWND owner) {

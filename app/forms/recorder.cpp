@@ -37,6 +37,8 @@ std::string TraceRecorder::EventLine(std::uint32_t message, std::int32_t wParam,
       return "down x2";
     case MSG_X2_UP:
       return "up x2";
+    case MSG_TRIGGER_PAUSED:
+      return "paused-press";
     case MSG_KEY_DOWN:
     case MSG_KEY_UP: {
       if (wParam < 0 || wParam > 2) return {};

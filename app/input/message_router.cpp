@@ -81,6 +81,9 @@ void MessageRouter::MainWindowProc(std::uint32_t message, std::int32_t wParam, s
     case MSG_TRIGGER_DRAG:
       if (held_ && IsMouseButton(*held_)) Decided(press_.Drag());
       break;
+    case MSG_TRIGGER_PAUSED:
+      passNext_ = true;
+      break;
     case MSG_KEY_DOWN:
     case MSG_KEY_UP:
       if (wParam >= 0 && wParam <= 2) Key(static_cast<TriggerKey>(wParam), message == MSG_KEY_DOWN);
@@ -144,9 +147,11 @@ void MessageRouter::Button(Trigger button, bool down) {
     return;
   }
   // Paused, the press goes straight on to the window under the pointer,
-  // and so does its release.
+  // and so does its release. The low-level hook, which holds presses back,
+  // decided that as the press happened: this side follows it.
   LookAtFront();
-  if (paused_) {
+  const bool passed = std::exchange(passNext_, false) || (timed_ && paused_);
+  if (passed) {
     if (held_ == button) ReleaseTrigger();
     return;
   }
@@ -224,11 +229,14 @@ void MessageRouter::Tick(std::int64_t now) {
 }
 
 void MessageRouter::TimeTheHold(bool timed) {
+  timed_ = timed;
+  passNext_ = false;
   // Untimed, a press is a drag only when it is told so.
   press_ = TriggerPress(timed ? TriggerLimits{} : TriggerLimits{.hold = std::numeric_limits<std::int64_t>::max()});
 }
 
 void MessageRouter::ReleaseTrigger() {
+  passNext_ = false;
   if (!held_) return;
   held_.reset();
   dragging_ = false;
@@ -241,20 +249,25 @@ void MessageRouter::SetFront(FrontWindow front) {
   Reconsider();
 }
 
-void MessageRouter::Reconsider() {
-  if (!UpdatePause() || !paused_) return;
-  // What was drawn before the pause runs nothing; a press held goes on to
-  // its release, so that it reaches the window as it began.
-  recognizer_.BeginGesture();
-  dispatch_.DropDeferred();
-}
+void MessageRouter::Reconsider() { UpdatePause(); }
 
-bool MessageRouter::UpdatePause() {
+void MessageRouter::UpdatePause() {
   std::optional<std::string> reason = PauseReason(preferences_, front_);
-  if (reason == paused_) return false;
+  if (reason == paused_) return;
+  const bool began = !paused_ && reason;
+  const bool ended = paused_ && !reason;
   paused_ = std::move(reason);
   ports_.pause.PauseChanged(paused_);
-  return true;
+  if (began) {
+    // What was drawn before the pause runs nothing, and neither does the
+    // rest of that gesture. A press held goes on to its release, so that
+    // it reaches the window as it began.
+    recognizer_.Refuse(true);
+    dispatch_.DropDeferred();
+  } else if (ended) {
+    // The next stroke starts a gesture of its own.
+    recognizer_.Refuse(false);
+  }
 }
 
 void MessageRouter::LookAtFront() {

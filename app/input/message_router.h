@@ -43,6 +43,10 @@ enum : std::uint32_t {
   // From the low-level hook only: it passed the held trigger's press on,
   // and what follows is a drag.
   MSG_TRIGGER_DRAG = 0x8107,
+  // From the low-level hook (and the replay's `paused-press`): gestures
+  // pause, and it passed the next press of the trigger straight on to the
+  // window under the pointer.
+  MSG_TRIGGER_PAUSED = 0x8108,
 };
 
 // The low-level hook's events, posted by its thread: wParam is the message
@@ -154,6 +158,8 @@ class MessageRouter : public MainWindowMessages, private GestureGate {
   void Reconsider();
   // Why gestures pause now; nothing while they go on.
   const std::optional<std::string>& pause() const { return paused_; }
+  // Whether a trigger is held for a gesture.
+  bool holding() const { return held_.has_value(); }
 
  private:
   // A non-zero movement to (x, y), on its way to recognition through the
@@ -167,8 +173,9 @@ class MessageRouter : public MainWindowMessages, private GestureGate {
   void Decided(TriggerPress::Verdict verdict);
   // The trace of a move that goes no further, and why.
   void Ignore(std::int32_t dx, std::int32_t dy, TraceLine::Reason reason);
-  // Decides the pause anew; true when it changed.
-  bool UpdatePause();
+  // Decides the pause anew. A pause that begins refuses the rest of the
+  // gesture under way, and what it deferred.
+  void UpdatePause();
   // While a preference can pause, looks at the window in front: at a
   // trigger's press and a gesture's first stroke.
   void LookAtFront();
@@ -188,6 +195,10 @@ class MessageRouter : public MainWindowMessages, private GestureGate {
   std::optional<Trigger> held_;
   TriggerPress press_;
   bool dragging_ = false;  // the held press was passed on
+  // Whether a press held still becomes a drag by the time here; when not,
+  // the low-level hook decides each press, and this side follows.
+  bool timed_ = true;
+  bool passNext_ = false;  // the hook passed the next press on, paused
   FrontWindow front_;
   std::optional<std::string> paused_;
 };

@@ -96,10 +96,10 @@ std::vector<std::string> OpenPrograms() {
     for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     return text;
   };
-  std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
-  names.erase(std::unique(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
-                return lower(a) == lower(b);
-              }),
+  std::sort(names.begin(), names.end(),
+            [&](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
+  names.erase(std::unique(names.begin(), names.end(),
+                          [&](const std::string& a, const std::string& b) { return lower(a) == lower(b); }),
               names.end());
   return names;
 }
@@ -114,14 +114,14 @@ void FrontWatchAdapter::Watch(bool on) {
   }
   // Out of context: the event comes through this thread's message loop,
   // never into another process, and costs the mouse path nothing.
-  hook_ = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr, Changed, 0, 0,
-                          WINEVENT_OUTOFCONTEXT);
+  hook_ =
+      SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr, Changed, 0, 0, WINEVENT_OUTOFCONTEXT);
   if (hook_ != nullptr) watching = this;
 }
 
-FrontWindow FrontWatchAdapter::Current() {
+FrontWindow FrontWatchAdapter::Current(bool withFullScreen) {
   const HWND window = GetForegroundWindow();
-  return {names_.Of(window), CoversMonitor(window)};
+  return {names_.Of(window), withFullScreen && CoversMonitor(window)};
 }
 
 void CALLBACK FrontWatchAdapter::Changed(HWINEVENTHOOK, DWORD, HWND, LONG, LONG, DWORD, DWORD) {

@@ -48,7 +48,7 @@ class FrontWatchAdapter : public FrontWatch {
   FrontWatchAdapter& operator=(const FrontWatchAdapter&) = delete;
 
   void Watch(bool on) override;
-  FrontWindow Current() override;
+  FrontWindow Current(bool withFullScreen) override;
 
  private:
   static void CALLBACK Changed(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object, LONG child, DWORD thread,

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "desktop.h"
@@ -583,7 +584,16 @@ TEST_F(ProgramOptions, TheDebugPanelShowsTheLastMovesTraceAndTheButtons) {
 
 // The preferences window, opened from the options window: each choice is
 // in force and in preferences.ini at once, the user's own lines kept.
-class ProgramPreferences : public ProgramOptions {};
+class ProgramPreferences : public ProgramOptions {
+ protected:
+  // The options window, and the preferences window opened from it: null
+  // where one did not open.
+  std::pair<HWND, HWND> OpenPreferences(DrovanaApp& app) {
+    const HWND options = OpenOptions(app);
+    if (options == nullptr || !ClickWindow(GetDlgItem(options, win32::kPreferencesButtonId))) return {options, nullptr};
+    return {options, app.WaitForWindow(win32::kPreferencesWindowClass, win32::kPreferencesWindowCaption)};
+  }
+};
 
 TEST_F(ProgramPreferences, EachChoiceIsInForceAndSavedAtOnce) {
   WriteFiles(
@@ -592,10 +602,8 @@ TEST_F(ProgramPreferences, EachChoiceIsInForceAndSavedAtOnce) {
   Write(L"preferences.ini", "# mine\r\n");
   DrovanaApp& app = Start();
   ASSERT_TRUE(app.Started());
-  const HWND options = OpenOptions(app);
+  const auto [options, preferences] = OpenPreferences(app);
   ASSERT_NE(options, nullptr);
-  ASSERT_TRUE(ClickWindow(GetDlgItem(options, win32::kPreferencesButtonId)));
-  const HWND preferences = app.WaitForWindow(win32::kPreferencesWindowClass, win32::kPreferencesWindowCaption);
   ASSERT_NE(preferences, nullptr);
   const HWND trigger = GetDlgItem(preferences, win32::kTriggerComboId);
   const HWND steady = GetDlgItem(preferences, win32::kSteadyCheckId);
@@ -623,10 +631,8 @@ TEST_F(ProgramPreferences, EachChoiceIsInForceAndSavedAtOnce) {
   EXPECT_THAT(Marked("marker.txt"), ElementsAre("ran"));
 
   // The window shows what is in force when it opens again.
-  const HWND again = OpenOptions(app);
+  const auto [again, shown] = OpenPreferences(app);
   ASSERT_NE(again, nullptr);
-  ASSERT_TRUE(ClickWindow(GetDlgItem(again, win32::kPreferencesButtonId)));
-  const HWND shown = app.WaitForWindow(win32::kPreferencesWindowClass, win32::kPreferencesWindowCaption);
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(Send(GetDlgItem(shown, win32::kTriggerComboId), CB_GETCURSEL), 1);
   EXPECT_EQ(Send(GetDlgItem(shown, win32::kSteadyCheckId), BM_GETCHECK), BST_CHECKED);
@@ -645,10 +651,8 @@ TEST_F(ProgramPreferences, TheListOfProgramsAndTheFullScreenSwitch) {
   Write(L"preferences.ini", "trigger=right\r\nignore=game.exe\r\n");
   DrovanaApp& app = Start();
   ASSERT_TRUE(app.Started());
-  const HWND options = OpenOptions(app);
+  const auto [options, preferences] = OpenPreferences(app);
   ASSERT_NE(options, nullptr);
-  ASSERT_TRUE(ClickWindow(GetDlgItem(options, win32::kPreferencesButtonId)));
-  const HWND preferences = app.WaitForWindow(win32::kPreferencesWindowClass, win32::kPreferencesWindowCaption);
   ASSERT_NE(preferences, nullptr);
   const HWND list = GetDlgItem(preferences, win32::kIgnoreListId);
   const HWND open = GetDlgItem(preferences, win32::kOpenProgramsComboId);

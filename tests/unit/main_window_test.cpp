@@ -674,11 +674,12 @@ TEST_F(MainWindowTest, ThePauseIsInTheTraysTip) {
   EXPECT_EQ(main.SetPreference("pause-fullscreen", "on"), "");
   front.current.fullscreen = true;
   main.FrontChanged();
-  EXPECT_THAT(log.Take(), ElementsAre("look word.exe, full screen", "tray tip Drovana v2.2 (paused: full screen)",
-                                      "tray update", "display clear"));
+  EXPECT_THAT(log.Take(), ElementsAre("look word.exe", "look word.exe, full screen",
+                                      "tray tip Drovana v2.2 (paused: full screen)", "tray update"))
+      << "the switch looks at the window in front, then the news of a full screen";
   EXPECT_EQ(main.SetPreference("pause-fullscreen", "off"), "");
   EXPECT_EQ(main.RemovePreference("ignore", "GAME.EXE"), "");
-  EXPECT_THAT(log.Take(), ElementsAre("tray tip Drovana v2.2", "tray update", "front unwatch"));
+  EXPECT_THAT(log.Take(), ElementsAre("tray tip Drovana v2.2", "tray update", "look word.exe", "front unwatch"));
   EXPECT_EQ(dir.Read("preferences.ini"), "pause-fullscreen=off\r\n");
   main.FrontChanged();  // late, from before the watch stopped
   EXPECT_THAT(log.Take(), IsEmpty());
@@ -697,7 +698,15 @@ TEST_F(MainWindowTest, TheButtonHookLearnsWhatPausesAPress) {
   front.current.fullscreen = true;
   main.MainWindowProc(MSG_LOW_LEVEL, MSG_RIGHT_DOWN, 0);
   EXPECT_THAT(log.Take(), ElementsAre("button right down", "look word.exe, full screen",
-                                      "tray tip Drovana v2.2 (paused: full screen)", "tray update"));
+                                      "tray tip Drovana v2.2 (paused: full screen)", "tray update", "display clear"))
+      << "the hook held the press: this side follows it, and the gesture it starts is refused";
+  // The hook passed the next press on, paused: this side holds nothing.
+  main.MainWindowProc(MSG_LOW_LEVEL, MSG_RIGHT_UP, 0);
+  main.MainWindowProc(MSG_LOW_LEVEL, MSG_TRIGGER_PAUSED, 0);
+  main.MainWindowProc(MSG_LOW_LEVEL, MSG_RIGHT_DOWN, 0);
+  main.MainWindowProc(MSG_LOW_LEVEL, MSG_RIGHT_UP, 0);
+  EXPECT_THAT(log.Take(), ElementsAre("button right up", "trace TIMEOUT", "display clear", "button right down",
+                                      "look word.exe, full screen", "button right up"));
   EXPECT_EQ(main.SetPreference("trigger", "x1"), "");
   EXPECT_THAT(log.Take(), ElementsAre("button hook stop", "button hook x1", "button hook pause game.exe, full screen"))
       << "a hook starts with nothing";

@@ -111,7 +111,10 @@ struct DecisionCase {
 
 const DecisionCase kDecisions[] = {
     {"no preference: runs, nothing asked", {}, {"game.exe", true}, {"game.exe", true}, {"foreground", "run notes.exe"}},
-    {"a listed program: paused", {{"ignore", "game.exe"}}, {"game.exe", false}, {"game.exe", false},
+    {"a listed program: paused",
+     {{"ignore", "game.exe"}},
+     {"game.exe", false},
+     {"game.exe", false},
      {"pause game.exe", "look game.exe"}},
     {"an unlisted program: runs",
      {{"ignore", "game.exe"}},
@@ -162,6 +165,7 @@ TEST_P(PauseDecisionTest, DecidesWhetherAGestureRuns) {
   for (const auto& [key, value] : c.preferences) Prefer(key, value);
   f.pause.now = c.now;
   if (!c.told.program.empty()) f.program.router.SetFront(c.told);
+  Timeout();  // the user rests before drawing
   DrawNotes(0);
   EXPECT_THAT(Effects(), ::testing::ElementsAreArray(c.effects)) << c.name;
 }
@@ -174,6 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PauseDecisionTest, ::testing::ValuesIn(kDecision
 TEST_F(PauseGateTest, APausedGesturesFirstStrokeGoesNoFurther) {
   Prefer("ignore", "game.exe");
   Front("game.exe");
+  Timeout();
   f.log.Take();
   Move(0, 100, 100);
   const std::vector<std::string> log = f.log.Take();
@@ -195,12 +200,12 @@ TEST_F(PauseGateTest, AGestureBegunBeforeTheForegroundChangedIsDropped) {
   Move(10, 300, 100);  // right
   f.log.Take();
   Front("game.exe");
-  EXPECT_THAT(f.log.Take(), ElementsAre("pause game.exe", "display clear", "timer stop"));
+  EXPECT_THAT(f.log.Take(), ElementsAre("pause game.exe"));
   Move(20, 300, 300);  // down: would complete "Notes"
-  EXPECT_THAT(Effects(), ElementsAre("look game.exe"));
+  EXPECT_THAT(Effects(), IsEmpty()) << "the gesture is refused: nothing to look at";
   Front("word.exe");
-  Move(30, 300, 500);  // down again: the gesture refused goes on to its time-out
-  EXPECT_THAT(Effects(), ElementsAre("resume"));
+  Move(30, 300, 500);  // down again: a gesture of its own, which "down" alone is not
+  EXPECT_THAT(Effects(), ElementsAre("resume", "look word.exe"));
   Timeout();
   DrawNotes(2000);
   EXPECT_THAT(Effects(), ElementsAre("look word.exe", "foreground", "run notes.exe"));
@@ -244,16 +249,16 @@ TEST_F(PauseGateTest, ATriggersPressWhilePausedStartsNoGesture) {
   Front("game.exe");
   Move(1030, 300, 300);  // down
   At(1040, MSG_RIGHT_UP, 300, 300);
-  EXPECT_THAT(Effects(), ElementsAre("resume", "button right down", "look word.exe", "look word.exe",
-                                     "pause game.exe", "look game.exe", "button right up"))
+  EXPECT_THAT(Effects(), ElementsAre("resume", "button right down", "look word.exe", "look word.exe", "pause game.exe",
+                                     "button right up"))
       << "nothing passed on: the press was a gesture's, and nothing runs";
 
   Front("word.exe");
   Move(2000, 310, 300);
   At(2010, MSG_RIGHT_DOWN, 310, 300);
   At(2020, MSG_RIGHT_UP, 310, 300);
-  EXPECT_THAT(Effects(), ElementsAre("resume", "button right down", "look word.exe", "button right up",
-                                     "pass click right"));
+  EXPECT_THAT(Effects(),
+              ElementsAre("resume", "button right down", "look word.exe", "button right up", "pass click right"));
 }
 
 // A key trigger pressed while paused starts nothing until it is pressed

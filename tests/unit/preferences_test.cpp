@@ -95,8 +95,9 @@ TEST(PreferencesTest, AnUnreadableFileIsNotSavedOver) {
 // Every `ignore` line counts, each program once; the list's values come and
 // go a line at a time, and the other lines stay as they were.
 TEST(PreferencesTest, TheIgnoreListHasALinePerProgram) {
-  PreferencesText text("ignore=game.exe\r\n# mine\r\nIGNORE = Paint.exe \r\nignore=GAME.EXE\r\nignore=\r\n"
-                       "pause-fullscreen=On\r\n");
+  PreferencesText text(
+      "ignore=game.exe\r\n# mine\r\nIGNORE = Paint.exe \r\nignore=GAME.EXE\r\nignore=\r\n"
+      "pause-fullscreen=On\r\n");
   EXPECT_THAT(text.Values().ignore, ::testing::ElementsAre("game.exe", "Paint.exe"));
   EXPECT_TRUE(text.Values().pauseFullscreen);
   text.Set("ignore", "cad.exe");

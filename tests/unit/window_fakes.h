@@ -235,9 +235,10 @@ class FakeFront : public FrontWatch {
  public:
   explicit FakeFront(EventLog& log) : log_(log) {}
   void Watch(bool on) override { log_.events.push_back(on ? "front watch" : "front unwatch"); }
-  FrontWindow Current() override {
-    log_.events.push_back("look " + current.program + (current.fullscreen ? ", full screen" : ""));
-    return current;
+  FrontWindow Current(bool withFullScreen) override {
+    const bool fullscreen = withFullScreen && current.fullscreen;
+    log_.events.push_back("look " + current.program + (fullscreen ? ", full screen" : ""));
+    return {current.program, fullscreen};
   }
 
   FrontWindow current{"explorer.exe", false};
