@@ -11,8 +11,12 @@ namespace drovana {
 
 namespace {
 
-// Half a second in all, at most.
+// Half a second in all, at most, on Windows.
+#ifdef _WIN32
 constexpr int kReplaceAttempts = 50;
+#else
+constexpr int kReplaceAttempts = 1;
+#endif
 
 std::string ErrnoReason() {
   const int error = errno;
@@ -62,11 +66,11 @@ std::string DirectoryStore::Write(const std::string& name, std::string_view byte
   // On Windows another program that has the old file open for a moment (a
   // virus scanner, an indexer, a backup tool, a reader) keeps it from being
   // replaced: the rename is tried again for a short while before the save
-  // gives up.
+  // gives up. Elsewhere an open file is no obstacle, and a failure stays.
   std::error_code ec;
   for (int attempt = 1;; ++attempt) {
     std::filesystem::rename(temporary, target, ec);
-    if (!ec || ec != std::errc::permission_denied || attempt == kReplaceAttempts) break;
+    if (!ec || attempt >= kReplaceAttempts) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   if (ec) {

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "desktop.h"
 #include "drovana_app.h"
@@ -89,6 +90,31 @@ TEST_F(ProgramPause, AnUnlistedProgramInFrontPausesNothing) {
   ASSERT_TRUE(WaitForMarks("marker.txt", 1));
   EXPECT_THAT(Marked("marker.txt"), ElementsAre("ran"));
   EXPECT_EQ(ToolTipAt(*icon_), L"Drovana v2.2");
+  ASSERT_TRUE(ExitFromTray(false));
+}
+
+// With the right button as the trigger, the listed program in front gets
+// its presses straight on: a drag that would draw a gesture is the pad's
+// own, and runs nothing. Once the pad has gone, the same drag runs.
+TEST_F(ProgramPause, AListedProgramGetsTheTriggersPressesStraightOn) {
+  ASSERT_NO_FATAL_FAILURE(StartWith("trigger=right\r\nignore=drovana_e2e_probe.exe\r\n"));
+  ASSERT_TRUE(MovePointer(kIn));
+  ASSERT_TRUE(pad_->WaitForRecord({WM_MOUSEMOVE, kIn.x, kIn.y}, 0));
+  pad_->NewRecords();
+  ASSERT_TRUE(DrawHeld(MouseButton::kRight, kIn, {3, 1, 2}, 2));
+  const POINT end = {kIn.x, kIn.y + 320};
+  ASSERT_TRUE(pad_->WaitForRecord({WM_CONTEXTMENU, end.x, end.y}, 0));
+  std::vector<ProbeRecord> buttons;
+  for (const ProbeRecord& record : pad_->NewRecords()) {
+    if (record.message != WM_MOUSEMOVE) buttons.push_back(record);
+  }
+  EXPECT_THAT(buttons, ElementsAre(ProbeRecord{WM_RBUTTONDOWN, kIn.x, kIn.y}, ProbeRecord{WM_RBUTTONUP, end.x, end.y},
+                                   ProbeRecord{WM_CONTEXTMENU, end.x, end.y}));
+  pad_.reset();
+  ASSERT_TRUE(MovePointer({kIn.x + 320, kIn.y}));
+  ASSERT_TRUE(DrawHeld(MouseButton::kRight, {kIn.x + 320, kIn.y}, {2, 1, 3}, 2));
+  ASSERT_TRUE(WaitForMarks("marker.txt", 1));
+  EXPECT_THAT(Marked("marker.txt"), ElementsAre("sentinel"));
   ASSERT_TRUE(ExitFromTray(false));
 }
 
