@@ -85,17 +85,6 @@ class TrayIcon {
   virtual void UpdateTray() = 0;
 };
 
-// The window in front, watched only while a preference can pause gestures.
-class FrontWatch {
- public:
-  virtual ~FrontWatch() = default;
-  // While on, every change of the window in front calls
-  // MainWindow::FrontChanged.
-  virtual void Watch(bool on) = 0;
-  // Whether it covers its monitor is looked at only when asked for.
-  virtual FrontWindow Current(bool withFullScreen) = 0;
-};
-
 // The modal windows the main window opens. Each returns when it has
 // closed; the editors say whether they stored anything.
 class Dialogs {

@@ -37,6 +37,17 @@ bool IsListed(const Preferences& preferences, std::string_view program);
 // window in front gives it, or kFullScreenReason; nothing when they go on.
 std::optional<std::string> PauseReason(const Preferences& preferences, const FrontWindow& front);
 
+// The window in front, watched only while a preference can pause gestures.
+class FrontWatch {
+ public:
+  virtual ~FrontWatch() = default;
+  // While on, every change of the window in front is told to
+  // MainWindow::FrontChanged.
+  virtual void Watch(bool on) = 0;
+  // Whether it covers its monitor is looked at only when asked for.
+  virtual FrontWindow Current(bool withFullScreen) = 0;
+};
+
 // Whether anything in the preferences can pause gestures: only then is the
 // foreground watched and traced.
 bool WatchesForeground(const Preferences& preferences);

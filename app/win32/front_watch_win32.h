@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "forms/ports.h"
+#include "input/pause.h"
 
 namespace drovana::win32 {
 
