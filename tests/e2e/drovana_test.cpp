@@ -118,6 +118,24 @@ DrovanaApp& DrovanaTest::Start(const std::wstring& arguments) {
   return *app_;
 }
 
+std::vector<std::string> DrovanaTest::Replayed(const std::wstring& name, const std::vector<std::string>& prefixes) {
+  const std::wstring output = folder_ + L"replayed.txt";
+  const std::wstring command = L"cmd.exe /c \"\"" + ProgramDirectory() + L"drovana-replay.exe\" --dir \"" +
+                               folder_.substr(0, folder_.size() - 1) + L"\" \"" + folder_ + name + L"\" > \"" + output +
+                               L"\"\"";
+  EXPECT_EQ(RunToEnd(command), 0U) << Read(name);
+  std::vector<std::string> lines;
+  for (const std::string& line : Lines(ReadFile(output))) {
+    for (const std::string& prefix : prefixes) {
+      if (line.rfind(prefix, 0) == 0) {
+        lines.push_back(line);
+        break;
+      }
+    }
+  }
+  return lines;
+}
+
 std::string DrovanaTest::Marker(const std::string& file, const std::string& text) {
   return "\"" + Narrow(ProgramDirectory()) + "drovana_e2e_marker.exe\" \"" + Narrow(folder_) + file + "\" " + text;
 }

@@ -91,6 +91,11 @@ class DrovanaTest : public ::testing::Test {
   std::vector<std::string> Marked(const std::string& file);
   [[nodiscard]] bool WaitForMarks(const std::string& file, std::size_t count);
 
+  // What drovana-replay prints for the trace `name` of the run's folder,
+  // run on the folder's files: the lines that start with one of
+  // `prefixes`. Fails the test when the replay does.
+  std::vector<std::string> Replayed(const std::wstring& name, const std::vector<std::string>& prefixes);
+
   // Exit from the tray menu; the question, when the window shows, answered
   // Yes. The program must end.
   [[nodiscard]] bool ExitFromTray(bool asks = true);

@@ -81,6 +81,11 @@ TEST_F(ProgramPause, AListedProgramInFrontPausesGestures) {
   ASSERT_TRUE(WaitForMarks("marker.txt", 2));
   EXPECT_THAT(Marked("marker.txt"), ElementsAre("sentinel", "ran"));
   ASSERT_TRUE(ExitFromTray(false));
+  // The recorded session replays to the same pause and the same runs.
+  EXPECT_THAT(Replayed(L"trace.txt", {"run ", "pause ", "resume"}),
+              ElementsAre("pause drovana_e2e_probe.exe", "resume", "run " + Marker("marker.txt", "sentinel"),
+                          "run " + Marker("marker.txt", "ran")))
+      << Read(L"trace.txt");
 }
 
 // The same program, not listed: the gesture runs over it.

@@ -866,16 +866,7 @@ TEST_F(ProgramRecord, ARecordedSessionReplaysToTheSameActions) {
   ASSERT_TRUE(ExitFromTray(true));
   EXPECT_THAT(Marked("marker.txt"), ElementsAre("ran"));
 
-  const std::wstring output = folder_ + L"replayed.txt";
-  const std::wstring command = L"cmd.exe /c \"\"" + ProgramDirectory() + L"drovana-replay.exe\" --dir \"" +
-                               folder_.substr(0, folder_.size() - 1) + L"\" \"" + folder_ +
-                               L"session trace.txt\" > \"" + output + L"\"\"";
-  ASSERT_EQ(RunToEnd(command), 0U) << Read(L"session trace.txt");
-  std::vector<std::string> runs;
-  for (const std::string& line : Lines(ReadFile(output))) {
-    if (line.rfind("run ", 0) == 0) runs.push_back(line);
-  }
-  EXPECT_THAT(runs, ElementsAre("run " + marker)) << Read(L"session trace.txt");
+  EXPECT_THAT(Replayed(L"session trace.txt", {"run "}), ElementsAre("run " + marker)) << Read(L"session trace.txt");
 }
 
 // A gesture's command cannot start, and its message box shows while the
@@ -909,16 +900,7 @@ TEST_F(ProgramRecord, MovesWhileAnErrorBoxShowsRunAsDrawnAndReplayTheSame) {
   EXPECT_THAT(Marked("marker.txt"), ElementsAre("down", "sentinel"));
   ASSERT_TRUE(ExitFromTray(true));
 
-  const std::wstring output = folder_ + L"replayed.txt";
-  const std::wstring command = L"cmd.exe /c \"\"" + ProgramDirectory() + L"drovana-replay.exe\" --dir \"" +
-                               folder_.substr(0, folder_.size() - 1) + L"\" \"" + folder_ + L"trace.txt\" > \"" +
-                               output + L"\"\"";
-  ASSERT_EQ(RunToEnd(command), 0U) << Read(L"trace.txt");
-  std::vector<std::string> runs;
-  for (const std::string& line : Lines(ReadFile(output))) {
-    if (line.rfind("run ", 0) == 0 || line.rfind("message ", 0) == 0) runs.push_back(line);
-  }
-  EXPECT_THAT(runs,
+  EXPECT_THAT(Replayed(L"trace.txt", {"run ", "message "}),
               ElementsAre("run missing-program.exe", testing::StartsWith("message "), "run " + down, "run " + sentinel))
       << Read(L"trace.txt");
 }
