@@ -1,5 +1,6 @@
 #include "forms/preferences_window.h"
 
+#include "common/ascii.h"
 #include "input/pause.h"
 
 namespace drovana {
@@ -28,10 +29,7 @@ std::string PreferencesWindow::chkFullscreen_Click(bool checked) {
 }
 
 std::string PreferencesWindow::AddProgram(std::string_view program) {
-  const std::size_t slash = program.find_last_of("\\/");
-  if (slash != std::string_view::npos) program.remove_prefix(slash + 1);
-  while (!program.empty() && (program.front() == ' ' || program.front() == '\t')) program.remove_prefix(1);
-  while (!program.empty() && (program.back() == ' ' || program.back() == '\t')) program.remove_suffix(1);
+  program = TrimBlanks(FileNameOf(program));
   // A program an entry stands for already (a wildcard among them) needs no
   // line of its own.
   if (program.empty() || IsListed(inForce_, program)) return {};

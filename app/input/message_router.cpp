@@ -249,9 +249,7 @@ void MessageRouter::SetFront(FrontWindow front) {
   Reconsider();
 }
 
-void MessageRouter::Reconsider() { UpdatePause(); }
-
-void MessageRouter::UpdatePause() {
+void MessageRouter::Reconsider() {
   std::optional<std::string> reason = PauseReason(preferences_, front_);
   if (reason == paused_) return;
   const bool began = !paused_ && reason;
@@ -275,7 +273,7 @@ void MessageRouter::LookAtFront() {
   FrontWindow front = ports_.pause.FrontNow();
   if (front == front_) return;
   front_ = std::move(front);
-  UpdatePause();
+  Reconsider();
 }
 
 bool MessageRouter::MayBegin() {

@@ -154,7 +154,8 @@ class MessageRouter : public MainWindowMessages, private GestureGate {
   // dropped, though a press held goes on to its release as it began.
   void SetFront(FrontWindow front);
   const FrontWindow& front() const { return front_; }
-  // The preferences changed: a pause may begin or end.
+  // Decides the pause anew (the preferences changed): a pause that begins
+  // refuses the rest of the gesture under way, and what it deferred.
   void Reconsider();
   // Why gestures pause now; nothing while they go on.
   const std::optional<std::string>& pause() const { return paused_; }
@@ -173,9 +174,6 @@ class MessageRouter : public MainWindowMessages, private GestureGate {
   void Decided(TriggerPress::Verdict verdict);
   // The trace of a move that goes no further, and why.
   void Ignore(std::int32_t dx, std::int32_t dy, TraceLine::Reason reason);
-  // Decides the pause anew. A pause that begins refuses the rest of the
-  // gesture under way, and what it deferred.
-  void UpdatePause();
   // While a preference can pause, looks at the window in front: at a
   // trigger's press and a gesture's first stroke.
   void LookAtFront();

@@ -1,10 +1,10 @@
 #include "input/pause.h"
 
+#include "common/ascii.h"
+
 namespace drovana {
 
 namespace {
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Iterative wildcard match with one point of return for the last `*`:
 // linear in practice, never exponential.
@@ -17,7 +17,7 @@ bool Matches(std::string_view pattern, std::string_view text) {
     if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
       resume = t;
-    } else if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(text[t]))) {
+    } else if (p < pattern.size() && (pattern[p] == '?' || AsciiLower(pattern[p]) == AsciiLower(text[t]))) {
       ++p;
       ++t;
     } else if (star != std::string_view::npos) {
@@ -33,9 +33,13 @@ bool Matches(std::string_view pattern, std::string_view text) {
 
 }  // namespace
 
+std::string_view FileNameOf(std::string_view path) {
+  const std::size_t slash = path.find_last_of("\\/");
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 bool IsListedProgram(std::string_view entry, std::string_view name) {
-  const std::size_t slash = entry.find_last_of("\\/");
-  if (slash != std::string_view::npos) entry.remove_prefix(slash + 1);
+  entry = FileNameOf(entry);
   return !entry.empty() && Matches(entry, name);
 }
 

@@ -24,6 +24,9 @@ struct FrontWindow {
 // The reason shown and traced for a full-screen pause.
 inline constexpr std::string_view kFullScreenReason = "full screen";
 
+// What follows the last `\` or `/` of a path; all of it without one.
+std::string_view FileNameOf(std::string_view path);
+
 // Whether `name` (an executable's file name) is what `entry` of the ignore
 // list stands for: compared without regard to letter case, `*` standing
 // for any run of characters and `?` for one. An entry with a path stands

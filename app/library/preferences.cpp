@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "common/ascii.h"
+
 namespace drovana {
 
 namespace {
@@ -18,22 +20,6 @@ constexpr std::array<std::pair<Trigger, std::string_view>, 8> kTriggers = {{
     {Trigger::kAlt, "alt"},
 }};
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
 }  // namespace
 
 std::string_view TriggerName(Trigger trigger) {
@@ -44,7 +30,7 @@ std::string_view TriggerName(Trigger trigger) {
 }
 
 std::optional<Trigger> ParseTrigger(std::string_view text) {
-  const std::string lower = Lower(Trim(text));
+  const std::string lower = AsciiLower(TrimBlanks(text));
   for (const auto& [value, name] : kTriggers) {
     if (name == lower) return value;
   }
@@ -56,14 +42,14 @@ bool IsMouseButton(Trigger trigger) {
          trigger == Trigger::kX2;
 }
 
-bool IsListKey(std::string_view key) { return Lower(Trim(key)) == kIgnoreKey; }
+bool IsListKey(std::string_view key) { return AsciiLower(TrimBlanks(key)) == kIgnoreKey; }
 
 namespace {
 
-bool SameText(std::string_view a, std::string_view b) { return Lower(Trim(a)) == Lower(Trim(b)); }
+bool SameText(std::string_view a, std::string_view b) { return AsciiLower(TrimBlanks(a)) == AsciiLower(TrimBlanks(b)); }
 
 std::optional<bool> OnOff(std::string_view value) {
-  const std::string word = Lower(Trim(value));
+  const std::string word = AsciiLower(TrimBlanks(value));
   if (word == "on") return true;
   if (word == "off") return false;
   return std::nullopt;
@@ -72,10 +58,10 @@ std::optional<bool> OnOff(std::string_view value) {
 }  // namespace
 
 bool ApplyPreference(Preferences& preferences, std::string_view key, std::string_view value) {
-  const std::string lower = Lower(Trim(key));
+  const std::string lower = AsciiLower(TrimBlanks(key));
   const Preferences defaults;
   if (lower == kIgnoreKey) {
-    const std::string_view name = Trim(value);
+    const std::string_view name = TrimBlanks(value);
     if (name.empty()) return true;
     for (const std::string& listed : preferences.ignore) {
       if (SameText(listed, name)) return true;
@@ -106,12 +92,12 @@ bool RemovePreference(Preferences& preferences, std::string_view key, std::strin
 
 PreferencesText::Line PreferencesText::Parse(std::string text) {
   Line line{std::move(text), {}, {}};
-  const std::string_view trimmed = Trim(line.text);
+  const std::string_view trimmed = TrimBlanks(line.text);
   if (trimmed.empty() || trimmed.front() == '#' || trimmed.front() == ';') return line;
   const std::size_t equals = trimmed.find('=');
   if (equals == std::string_view::npos) return line;
-  line.key = Lower(Trim(trimmed.substr(0, equals)));
-  line.value = std::string(Trim(trimmed.substr(equals + 1)));
+  line.key = AsciiLower(TrimBlanks(trimmed.substr(0, equals)));
+  line.value = std::string(TrimBlanks(trimmed.substr(equals + 1)));
   return line;
 }
 
@@ -135,7 +121,7 @@ Preferences PreferencesText::Values() const {
 }
 
 void PreferencesText::Set(std::string_view key, std::string_view value) {
-  const std::string lower = Lower(Trim(key));
+  const std::string lower = AsciiLower(TrimBlanks(key));
   if (IsListKey(lower)) {
     lines_.push_back(Parse(lower + "=" + std::string(value)));
     return;
@@ -143,7 +129,7 @@ void PreferencesText::Set(std::string_view key, std::string_view value) {
   for (auto line = lines_.rbegin(); line != lines_.rend(); ++line) {
     if (line->key != lower) continue;
     // The key as the user wrote it, with the new value.
-    const std::string_view written = Trim(std::string_view(line->text).substr(0, line->text.find('=')));
+    const std::string_view written = TrimBlanks(std::string_view(line->text).substr(0, line->text.find('=')));
     *line = Parse(std::string(written) + "=" + std::string(value));
     return;
   }
@@ -151,7 +137,7 @@ void PreferencesText::Set(std::string_view key, std::string_view value) {
 }
 
 void PreferencesText::Remove(std::string_view key, std::string_view value) {
-  const std::string lower = Lower(Trim(key));
+  const std::string lower = AsciiLower(TrimBlanks(key));
   std::erase_if(lines_, [&](const Line& line) { return line.key == lower && SameText(line.value, value); });
 }
 
@@ -173,10 +159,10 @@ void PreferencesStore::Load(FileStore& files) {
 }
 
 bool PreferencesStore::Set(std::string_view key, std::string_view value) {
-  const Preferences before = values;
+  const std::size_t listed = values.ignore.size();
   if (!ApplyPreference(values, key, value)) return false;
   // A list's value listed already, or empty, needs no line of its own.
-  if (IsListKey(key) && values == before) return true;
+  if (IsListKey(key) && values.ignore.size() == listed) return true;
   text.Set(key, value);
   return true;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 
+#include "common/ascii.h"
 #include "win32/ports_win32.h"
 
 namespace drovana::win32 {
@@ -23,8 +24,7 @@ std::string ProgramOfProcess(DWORD process) {
   CloseHandle(handle);
   if (!read) return "?";
   const std::wstring_view full(path, size);
-  const std::size_t slash = full.find_last_of(L"\\/");
-  const std::string name = AnsiText(slash == std::wstring_view::npos ? full : full.substr(slash + 1));
+  const std::string name(FileNameOf(AnsiText(full)));
   return name.empty() ? "?" : name;
 }
 
@@ -92,15 +92,10 @@ std::vector<std::string> OpenPrograms() {
     std::string name = ProgramOfProcess(process);
     if (name != "?") names.push_back(std::move(name));
   }
-  const auto lower = [](std::string text) {
-    for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return text;
-  };
-  std::sort(names.begin(), names.end(),
-            [&](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
-  names.erase(std::unique(names.begin(), names.end(),
-                          [&](const std::string& a, const std::string& b) { return lower(a) == lower(b); }),
-              names.end());
+  const auto before = [](const std::string& a, const std::string& b) { return AsciiLower(a) < AsciiLower(b); };
+  const auto same = [](const std::string& a, const std::string& b) { return AsciiLower(a) == AsciiLower(b); };
+  std::sort(names.begin(), names.end(), before);
+  names.erase(std::unique(names.begin(), names.end(), same), names.end());
   return names;
 }
 

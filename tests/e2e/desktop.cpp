@@ -190,6 +190,18 @@ bool Probe::WaitForRecord(const ProbeRecord& record, std::size_t from) const {
   });
 }
 
+std::vector<ProbeRecord> RightClickRecords(POINT down, POINT up) {
+  return {{WM_RBUTTONDOWN, down.x, down.y}, {WM_RBUTTONUP, up.x, up.y}, {WM_CONTEXTMENU, up.x, up.y}};
+}
+
+std::vector<ProbeRecord> Probe::NewButtonRecords() {
+  std::vector<ProbeRecord> buttons;
+  for (const ProbeRecord& record : NewRecords()) {
+    if (record.message != WM_MOUSEMOVE) buttons.push_back(record);
+  }
+  return buttons;
+}
+
 std::vector<ProbeRecord> Probe::NewRecords() {
   // Posted messages are handled in the order they were posted: once the
   // mark is handled, so is everything posted before it.

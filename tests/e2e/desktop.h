@@ -65,6 +65,10 @@ class Process {
 bool operator==(const ProbeRecord& a, const ProbeRecord& b);
 void PrintTo(const ProbeRecord& record, std::ostream* out);
 
+// What a window gets of a right click or drag: the press at `down`, the
+// release and the context menu's request at `up`.
+std::vector<ProbeRecord> RightClickRecords(POINT down, POINT up);
+
 // One running drovana_e2e_probe.exe and its window.
 class Probe {
  public:
@@ -94,6 +98,8 @@ class Probe {
   // pad has retrieved the last input: the hook posts while the pad
   // retrieves, so nothing the hook made of that input can arrive later.
   std::vector<ProbeRecord> NewRecords();
+  // The same, moves left out.
+  std::vector<ProbeRecord> NewButtonRecords();
 
  private:
   Probe() = default;

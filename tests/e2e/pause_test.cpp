@@ -18,6 +18,7 @@ namespace drovana::e2e {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 
 class ProgramPause : public DrovanaTest {
  protected:
@@ -109,12 +110,7 @@ TEST_F(ProgramPause, AListedProgramGetsTheTriggersPressesStraightOn) {
   ASSERT_TRUE(DrawHeld(MouseButton::kRight, kIn, {3, 1, 2}, 2));
   const POINT end = {kIn.x, kIn.y + 320};
   ASSERT_TRUE(pad_->WaitForRecord({WM_CONTEXTMENU, end.x, end.y}, 0));
-  std::vector<ProbeRecord> buttons;
-  for (const ProbeRecord& record : pad_->NewRecords()) {
-    if (record.message != WM_MOUSEMOVE) buttons.push_back(record);
-  }
-  EXPECT_THAT(buttons, ElementsAre(ProbeRecord{WM_RBUTTONDOWN, kIn.x, kIn.y}, ProbeRecord{WM_RBUTTONUP, end.x, end.y},
-                                   ProbeRecord{WM_CONTEXTMENU, end.x, end.y}));
+  EXPECT_THAT(pad_->NewButtonRecords(), ElementsAreArray(RightClickRecords(kIn, end)));
   pad_.reset();
   ASSERT_TRUE(MovePointer({kIn.x + 320, kIn.y}));
   ASSERT_TRUE(DrawHeld(MouseButton::kRight, {kIn.x + 320, kIn.y}, {2, 1, 3}, 2));

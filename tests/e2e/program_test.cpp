@@ -519,6 +519,10 @@ class ProgramOptions : public Program {
     if (!app.ClickToolbar(kOptionsButton)) return nullptr;
     return app.WaitForWindow(win32::kOptionsWindowClass, win32::kOptionsWindowCaption);
   }
+  // Clicks a window's button and waits until the window has closed.
+  [[nodiscard]] bool CloseWith(HWND window, int button) {
+    return ClickWindow(GetDlgItem(window, button)) && WaitUntil([&] { return !IsWindow(window); });
+  }
   // Replaces a box's text the way a user does: click, select it all, type.
   [[nodiscard]] bool Retype(HWND options, int box, const std::string& text) {
     return ClickWindow(GetDlgItem(options, box)) && PressKey("End") && PressKey("shift+Home") && TypeText(text) &&
@@ -577,8 +581,7 @@ TEST_F(ProgramOptions, TheDebugPanelShowsTheLastMovesTraceAndTheButtons) {
   ASSERT_TRUE(ReleaseButton(MouseButton::kLeft));
   EXPECT_TRUE(WaitUntil([&] { return PixelAt(middle) == RGB(255, 0, 0); })) << "the left indicator is not red";
 
-  ASSERT_TRUE(ClickWindow(GetDlgItem(options, IDCANCEL)));
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(options); }));
+  ASSERT_TRUE(CloseWith(options, IDCANCEL));
   ASSERT_TRUE(ExitFromTray(true));
 }
 
@@ -586,6 +589,12 @@ TEST_F(ProgramOptions, TheDebugPanelShowsTheLastMovesTraceAndTheButtons) {
 // in force and in preferences.ini at once, the user's own lines kept.
 class ProgramPreferences : public ProgramOptions {
  protected:
+  // Waits until preferences.ini holds exactly `bytes`.
+  [[nodiscard]] bool PreferencesRead(const std::string& bytes) {
+    if (WaitUntil([&] { return Read(L"preferences.ini") == bytes; })) return true;
+    ADD_FAILURE() << "preferences.ini holds:\n" << Read(L"preferences.ini");
+    return false;
+  }
   // The options window, and the preferences window opened from it: null
   // where one did not open.
   std::pair<HWND, HWND> OpenPreferences(DrovanaApp& app) {
@@ -611,15 +620,11 @@ TEST_F(ProgramPreferences, EachChoiceIsInForceAndSavedAtOnce) {
   EXPECT_EQ(Send(steady, BM_GETCHECK), BST_UNCHECKED);
 
   ASSERT_TRUE(app.ChooseComboEntry(trigger, 1));
-  EXPECT_TRUE(WaitUntil([&] { return Read(L"preferences.ini") == "# mine\r\ntrigger=right\r\n"; }))
-      << Read(L"preferences.ini");
+  EXPECT_TRUE(PreferencesRead("# mine\r\ntrigger=right\r\n"));
   ASSERT_TRUE(ClickWindow(steady));
-  EXPECT_TRUE(WaitUntil([&] { return Read(L"preferences.ini") == "# mine\r\ntrigger=right\r\nsteady=on\r\n"; }))
-      << Read(L"preferences.ini");
-  ASSERT_TRUE(ClickWindow(GetDlgItem(preferences, IDCANCEL)));
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(preferences); }));
-  ASSERT_TRUE(ClickWindow(GetDlgItem(options, IDOK)));
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(options); }));
+  EXPECT_TRUE(PreferencesRead("# mine\r\ntrigger=right\r\nsteady=on\r\n"));
+  ASSERT_TRUE(CloseWith(preferences, IDCANCEL));
+  ASSERT_TRUE(CloseWith(options, IDOK));
 
   // Plain motion runs nothing now; with the right button held a gesture
   // runs, smoothed (eight moves a stroke: the smoothing trails the pointer
@@ -636,10 +641,8 @@ TEST_F(ProgramPreferences, EachChoiceIsInForceAndSavedAtOnce) {
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(Send(GetDlgItem(shown, win32::kTriggerComboId), CB_GETCURSEL), 1);
   EXPECT_EQ(Send(GetDlgItem(shown, win32::kSteadyCheckId), BM_GETCHECK), BST_CHECKED);
-  ASSERT_TRUE(ClickWindow(GetDlgItem(shown, IDCANCEL)));
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(shown); }));
-  ASSERT_TRUE(ClickWindow(GetDlgItem(again, IDCANCEL)));
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(again); }));
+  ASSERT_TRUE(CloseWith(shown, IDCANCEL));
+  ASSERT_TRUE(CloseWith(again, IDCANCEL));
   ASSERT_TRUE(ExitFromTray(true));
 }
 
@@ -667,16 +670,11 @@ TEST_F(ProgramPreferences, TheListOfProgramsAndTheFullScreenSwitch) {
   ASSERT_NE(shell, programs.end()) << testing::PrintToString(programs);
   ASSERT_TRUE(app.ChooseComboEntry(open, static_cast<int>(shell - programs.begin())));
   ASSERT_TRUE(ClickWindow(GetDlgItem(preferences, win32::kAddOpenProgramId)));
-  EXPECT_TRUE(WaitUntil([&] {
-    return Read(L"preferences.ini") == "trigger=right\r\nignore=game.exe\r\nignore=explorer.exe\r\n";
-  })) << Read(L"preferences.ini");
+  EXPECT_TRUE(PreferencesRead("trigger=right\r\nignore=game.exe\r\nignore=explorer.exe\r\n"));
   EXPECT_THAT(ListItems(list), ElementsAre("game.exe", "explorer.exe"));
 
   ASSERT_TRUE(ClickWindow(fullscreen));
-  EXPECT_TRUE(WaitUntil([&] {
-    return Read(L"preferences.ini") ==
-           "trigger=right\r\nignore=game.exe\r\nignore=explorer.exe\r\npause-fullscreen=on\r\n";
-  })) << Read(L"preferences.ini");
+  EXPECT_TRUE(PreferencesRead("trigger=right\r\nignore=game.exe\r\nignore=explorer.exe\r\npause-fullscreen=on\r\n"));
   SaveWindowShot(L"readme-preferences-window.bmp", preferences, 0);
 
   // The first entry, clicked, then Remove.
@@ -687,14 +685,10 @@ TEST_F(ProgramPreferences, TheListOfProgramsAndTheFullScreenSwitch) {
   ASSERT_TRUE(Click(first));
   ASSERT_TRUE(WaitUntil([&] { return Send(list, LB_GETCURSEL) == 0; }));
   ASSERT_TRUE(ClickWindow(GetDlgItem(preferences, win32::kRemoveProgramId)));
-  EXPECT_TRUE(WaitUntil([&] {
-    return Read(L"preferences.ini") == "trigger=right\r\nignore=explorer.exe\r\npause-fullscreen=on\r\n";
-  })) << Read(L"preferences.ini");
+  EXPECT_TRUE(PreferencesRead("trigger=right\r\nignore=explorer.exe\r\npause-fullscreen=on\r\n"));
   EXPECT_THAT(ListItems(list), ElementsAre("explorer.exe"));
-  ASSERT_TRUE(ClickWindow(GetDlgItem(preferences, IDCANCEL)));
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(preferences); }));
-  ASSERT_TRUE(ClickWindow(GetDlgItem(options, IDCANCEL)));
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(options); }));
+  ASSERT_TRUE(CloseWith(preferences, IDCANCEL));
+  ASSERT_TRUE(CloseWith(options, IDCANCEL));
   ASSERT_TRUE(ExitFromTray(true));
 }
 
@@ -712,8 +706,7 @@ TEST_F(ProgramOptions, ClearingEnableStopsRecognitionUntilItIsSetAgain) {
   EXPECT_TRUE(checked());
   ASSERT_TRUE(ClickWindow(GetDlgItem(options, win32::kEnableCheckId)));
   ASSERT_TRUE(WaitUntil([&] { return !checked(); }));
-  ASSERT_TRUE(ClickWindow(GetDlgItem(options, IDOK)));
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(options); }));
+  ASSERT_TRUE(CloseWith(options, IDOK));
 
   ASSERT_TRUE(DrawGesture({200, 300}, {3, 1}));  // not seen
 
@@ -722,8 +715,7 @@ TEST_F(ProgramOptions, ClearingEnableStopsRecognitionUntilItIsSetAgain) {
   EXPECT_FALSE(checked()) << "the box does not show that the hook is off";
   ASSERT_TRUE(ClickWindow(GetDlgItem(options, win32::kEnableCheckId)));
   ASSERT_TRUE(WaitUntil(checked));
-  ASSERT_TRUE(ClickWindow(GetDlgItem(options, IDOK)));
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(options); }));
+  ASSERT_TRUE(CloseWith(options, IDOK));
 
   // Recognised again; the gesture drawn while it was off, had it run,
   // would have been started before this one.
@@ -749,8 +741,7 @@ TEST_F(ProgramOptions, ApplyStoresTheTypedSettingsAndTheyAreSaved) {
   EXPECT_TRUE(WaitUntil([&] { return ControlText(GetDlgItem(options, win32::kTimeoutBoxId)) == "200"; }));
   EXPECT_EQ(ControlText(GetDlgItem(options, win32::kAngleToleranceBoxId)), "0.5");
   EXPECT_EQ(ControlText(GetDlgItem(options, win32::kMinActionLengthBoxId)), "2");
-  ASSERT_TRUE(ClickWindow(GetDlgItem(options, IDOK)));
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(options); }));
+  ASSERT_TRUE(CloseWith(options, IDOK));
   ASSERT_TRUE(ExitFromTray(true));
   EXPECT_EQ(Read(L"startup.ini"), " 0 \r\n 0 \r\n 480 \r\n 480 \r\nFalse\r\n .5 \r\n 2 \r\n 200 \r\n-.05 \r\n");
 }

@@ -18,6 +18,7 @@ namespace drovana::e2e {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 class ProgramTrigger : public DrovanaTest {
@@ -63,11 +64,7 @@ class ProgramTrigger : public DrovanaTest {
       ADD_FAILURE() << "the pad did not get the move to " << witness.x << ", " << witness.y << "; under it: " << name
                     << " of process " << owner << ", records " << testing::PrintToString(pad_->NewRecords());
     }
-    std::vector<ProbeRecord> buttons;
-    for (const ProbeRecord& record : pad_->NewRecords()) {
-      if (record.message != WM_MOUSEMOVE) buttons.push_back(record);
-    }
-    return buttons;
+    return pad_->NewButtonRecords();
   }
 
   // Drawn with the trigger held, after what a test checks: once its mark is
@@ -86,9 +83,7 @@ TEST_F(ProgramTrigger, AClickReachesTheWindowUnderThePointer) {
   pad_->NewRecords();
   ASSERT_TRUE(ClickButton(MouseButton::kRight));
   ASSERT_TRUE(pad_->WaitForRecord({WM_CONTEXTMENU, kIn.x, kIn.y}, 0));
-  EXPECT_THAT(ButtonsUntil({210, 210}),
-              ElementsAre(ProbeRecord{WM_RBUTTONDOWN, kIn.x, kIn.y}, ProbeRecord{WM_RBUTTONUP, kIn.x, kIn.y},
-                          ProbeRecord{WM_CONTEXTMENU, kIn.x, kIn.y}));
+  EXPECT_THAT(ButtonsUntil({210, 210}), ElementsAreArray(RightClickRecords(kIn, kIn)));
   ASSERT_TRUE(DrawSentinel());
   EXPECT_THAT(Marked("marker.txt"), ElementsAre("sentinel"));
   ASSERT_TRUE(ExitFromTray(false));  // the window is hidden: nothing to ask
@@ -116,9 +111,7 @@ TEST_F(ProgramTrigger, APressHeldStillBecomesTheWindowsDrag) {
   ASSERT_TRUE(DrawStrokes(kIn, {3, 1}, 2));
   ASSERT_TRUE(ReleaseButton(MouseButton::kRight));
   const POINT end = {kIn.x + 320, kIn.y + 320};
-  EXPECT_THAT(ButtonsUntil({500, 500}),
-              ElementsAre(ProbeRecord{WM_RBUTTONDOWN, kIn.x, kIn.y}, ProbeRecord{WM_RBUTTONUP, end.x, end.y},
-                          ProbeRecord{WM_CONTEXTMENU, end.x, end.y}));
+  EXPECT_THAT(ButtonsUntil({500, 500}), ElementsAreArray(RightClickRecords(kIn, end)));
   ASSERT_TRUE(DrawSentinel());
   EXPECT_THAT(Marked("marker.txt"), ElementsAre("sentinel"));
   ASSERT_TRUE(ExitFromTray(false));  // the window is hidden: nothing to ask

@@ -42,8 +42,10 @@ TEST(PauseTest, AnEntryStandsForTheProgramsItNames) {
   for (const Case& c : cases) EXPECT_EQ(IsListedProgram(c.entry, c.program), c.listed) << c.entry << " " << c.program;
 }
 
-// A wildcard against a long name answers at once (no backtracking blow-up).
-TEST(PauseTest, AWildcardAgainstALongNameIsQuick) {
+// Many wildcards against a long name: the matcher goes back only to the
+// last `*`, never through every way of splitting the name among them (a
+// matcher that did would not end in time).
+TEST(PauseTest, ManyWildcardsAgainstALongName) {
   const std::string name(4000, 'a');
   EXPECT_FALSE(IsListedProgram("*a*a*a*a*a*a*a*b", name));
   EXPECT_TRUE(IsListedProgram("*a*a*a*a*a*a*a*a", name));
