@@ -5,14 +5,17 @@
 namespace drovana {
 
 Program::Program(ProgramPorts ports)
-    : dispatcher(library, {ports.menus, ports.processes, ports.poster, ports.foreground, ports.enable, ports.messages}),
+    : dispatcher(library, {ports.menus, ports.processes, ports.poster, ports.foreground, ports.enable, ports.messages,
+                           ports.windows}),
       deferred(dispatcher),
       recognizer(library, settings, {ports.timer, ports.trace, ports.display, deferred}),
       externals(library, ports.sharedView, ports.tree),
       router(recognizer, deferred, preferences.values,
              {ports.trace, ports.panel, externals, ports.passed, ports.pause}),
       ports_(ports),
-      patternFiles_(ports.files) {}
+      patternFiles_(ports.files) {
+  dispatcher.SetOrigin(&router);
+}
 
 void Program::LoadAtStartup() {
   LoadSettingsAtStartup();

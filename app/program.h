@@ -34,6 +34,7 @@ struct ProgramPorts {
   SharedView& sharedView;
   PassedOn& passed;
   PausePort& pause;
+  WindowActions& windows;
 };
 
 class Program {

@@ -22,7 +22,8 @@ class NullPorts : public GestureTimer,
                   public PatternTree,
                   public SharedView,
                   public PassedOn,
-                  public PausePort {
+                  public PausePort,
+                  public WindowActions {
  public:
   // The program's ports: this object for all but its files and its trace.
   ProgramPorts Ports(FileStore& files, DebugTrace& trace) {
@@ -40,7 +41,8 @@ class NullPorts : public GestureTimer,
             .tree = *this,
             .sharedView = *this,
             .passed = *this,
-            .pause = *this};
+            .pause = *this,
+            .windows = *this};
   }
   ProgramPorts Ports(FileStore& files) { return Ports(files, *this); }
 
@@ -60,6 +62,10 @@ class NullPorts : public GestureTimer,
   void Destroy(Handle) override {}
   bool FileExists(std::string_view) override { return false; }
   std::string Start(std::string_view, std::string_view) override { return {}; }
+  std::string Open(std::string_view) override { return {}; }
+  std::string SendKeys(ScreenPoint, std::span<const Chord>) override { return {}; }
+  std::string Command(ScreenPoint, WindowCommand) override { return {}; }
+  ScreenPoint Pointer() override { return {}; }
   void Post(WindowHandle, std::uint32_t, std::int32_t, std::int32_t) override {}
   WindowHandle TakeForeground() override { return 0; }
   void GiveBack(WindowHandle) override {}

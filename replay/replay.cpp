@@ -34,7 +34,8 @@ struct Session::Ports : GestureTimer,
                         PatternTree,
                         SharedView,
                         PassedOn,
-                        PausePort {
+                        PausePort,
+                        WindowActions {
   Ports(std::ostream& stream, FileStore& store, Options replayOptions)
       : out(stream), files(store), options(replayOptions) {}
 
@@ -123,15 +124,18 @@ struct Session::Ports : GestureTimer,
     std::error_code ec;
     return std::filesystem::is_regular_file(std::filesystem::path(std::string(path)), ec);
   }
-  // Starts that failed in the recorded run, with the system's reasons.
+  // Actions that failed in the recorded run (starts, links, keys, window
+  // commands), with the reasons the program showed.
   std::deque<std::string> failures;
+  std::optional<std::string> Failed() {
+    if (failures.empty()) return std::nullopt;
+    std::string reason = std::move(failures.front());
+    failures.pop_front();
+    return reason;
+  }
   std::string Start(std::string_view, std::string_view commandLine) override {
     out.Line("run " + std::string(commandLine));
-    if (!failures.empty()) {
-      std::string reason = std::move(failures.front());
-      failures.pop_front();
-      return reason;
-    }
+    if (auto reason = Failed()) return *reason;
     if (!options.exec) return {};
 #ifdef _WIN32
     const std::string command = "start \"\" " + std::string(commandLine);
@@ -141,6 +145,33 @@ struct Session::Ports : GestureTimer,
     if (std::system(command.c_str()) != 0) return "The command could not be started.";
     return {};
   }
+  std::string Open(std::string_view target) override {
+    out.Line("open " + std::string(target));
+    if (auto reason = Failed()) return *reason;
+    if (!options.exec) return {};
+#ifdef _WIN32
+    const std::string command = "start \"\" \"" + std::string(target) + "\"";
+#else
+    // Quoted whole, so that the link is one argument and nothing in it is
+    // read by the shell.
+    std::string quoted = "'";
+    for (const char c : target) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    const std::string command = "xdg-open " + quoted + "' >/dev/null 2>&1 &";
+#endif
+    if (std::system(command.c_str()) != 0) return "The link could not be opened.";
+    return {};
+  }
+  // Keys and window commands are printed, never carried out: the replay
+  // has no window under the pointer.
+  std::string SendKeys(ScreenPoint, std::span<const Chord> chords) override {
+    out.Line("keys " + ChordsText(chords));
+    return Failed().value_or("");
+  }
+  std::string Command(ScreenPoint, WindowCommand command) override {
+    out.Line("window " + std::string(WindowCommandName(command)));
+    return Failed().value_or("");
+  }
+  ScreenPoint Pointer() override { return {}; }
 
   void Post(WindowHandle window, std::uint32_t message, std::int32_t wParam, std::int32_t lParam) override {
     out.Line("post " + std::to_string(window) + " " + std::to_string(message) + " " + std::to_string(wParam) + " " +
@@ -197,7 +228,8 @@ Session::Session(FileStore& files, std::ostream& out, Options options)
                 .tree = *ports_,
                 .sharedView = *ports_,
                 .passed = *ports_,
-                .pause = *ports_}) {
+                .pause = *ports_,
+                .windows = *ports_}) {
   program_.dispatcher.mainWindow = 1;  // a window to own the menus
   ports_->whileOpen = [this] { return RunWhileOpen(); };
   program_.LoadAtStartup();

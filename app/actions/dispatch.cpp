@@ -65,8 +65,11 @@ std::int32_t Dispatcher::ShowMenu(FindGroup findGroup) {
 
 void Dispatcher::ShowGroupMenu(std::int32_t g) {
   TakeForeground();
+  // A choice acts on the window the menu opened over, not where the
+  // gesture that opened it began.
+  const ScreenPoint at = ports_.windows.Pointer();
   const std::int32_t c = ShowMenu([this, g] { return library_.InternalGroups.Find(g); });
-  if (c != 0) RunPattern(g, c);
+  if (c != 0) RunPatternAt(g, c, at);
 }
 
 void Dispatcher::ShowExternalGroupMenu(std::int32_t a, std::int32_t g) {
@@ -94,7 +97,9 @@ auto FindPattern(List& groups, std::int32_t g, std::int32_t p) {
 
 }  // namespace
 
-void Dispatcher::RunPattern(std::int32_t g, std::int32_t p) {
+void Dispatcher::RunPattern(std::int32_t g, std::int32_t p) { RunPatternAt(g, p, Origin()); }
+
+void Dispatcher::RunPatternAt(std::int32_t g, std::int32_t p, ScreenPoint at) {
   const PatternRecord* pattern = FindPattern(library_.InternalGroups, g, p);
   if (pattern == nullptr) return;
   // Copied: switching recognition off and taking the foreground both let
@@ -106,13 +111,33 @@ void Dispatcher::RunPattern(std::int32_t g, std::int32_t p) {
   // Before the start, so that recognition is off even if the start fails.
   if (disable) ports_.enable.SetEnabled(false);
   if (!start) return;
-  TakeForeground();
-  // A whole command line that names an existing file is that file, blanks
-  // and all: split at its first blank it could start another program
-  // ("C:\Program.exe" for "C:\Program Files\...").
-  const std::string error = !data.empty() && ports_.processes.FileExists(data)
-                                ? ports_.processes.Start(data, "\"" + data + "\"")
-                                : ports_.processes.Start({}, data);
+  const Action action = ParseAction(data);
+  std::string error;
+  switch (action.kind) {
+    case Action::Kind::kCommandLine:
+      TakeForeground();
+      // A whole command line that names an existing file is that file,
+      // blanks and all: split at its first blank it could start another
+      // program ("C:\Program.exe" for "C:\Program Files\...").
+      error = !data.empty() && ports_.processes.FileExists(data) ? ports_.processes.Start(data, "\"" + data + "\"")
+                                                                 : ports_.processes.Start({}, data);
+      break;
+    case Action::Kind::kOpen:
+      // As for a program: the window that opens the link may come to the
+      // front only if Drovana has it.
+      TakeForeground();
+      error = ports_.processes.Open(action.text);
+      break;
+    case Action::Kind::kKeys:
+      error = ports_.windows.SendKeys(at, action.chords);
+      break;
+    case Action::Kind::kWindow:
+      error = ports_.windows.Command(at, action.window);
+      break;
+    case Action::Kind::kBad:
+      error = action.text;
+      break;
+  }
   if (!error.empty()) ports_.messages.Show(WithoutTrailingLineBreak(error), MessageIcon::kCritical);
 }
 

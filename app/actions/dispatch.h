@@ -20,6 +20,7 @@ struct ActionPorts {
   ForegroundPort& foreground;
   EnableSwitch& enable;
   MessageBoxes& messages;
+  WindowActions& windows;
 };
 
 class Dispatcher : public GestureDispatch {
@@ -39,6 +40,10 @@ class Dispatcher : public GestureDispatch {
   void PostExternalPattern(std::int32_t a, std::int32_t g, std::int32_t p);
   void TakeForeground();
 
+  // Where gestures began, which keys and window commands act at; none
+  // until it is set (they act at (0, 0) then).
+  void SetOrigin(const GestureOrigin* origin) { origin_ = origin; }
+
   // The main window, which owns every menu; 0 until it exists.
   WindowHandle mainWindow = 0;
 
@@ -56,9 +61,13 @@ class Dispatcher : public GestureDispatch {
   // `findGroup` looks the group up afresh each time it is called.
   template <class FindGroup>
   std::int32_t ShowMenu(FindGroup findGroup);
+  // RunPattern, for the window under `at`.
+  void RunPatternAt(std::int32_t g, std::int32_t p, ScreenPoint at);
+  ScreenPoint Origin() const { return origin_ != nullptr ? origin_->Origin() : ScreenPoint{}; }
 
   const Library& library_;
   ActionPorts ports_;
+  const GestureOrigin* origin_ = nullptr;
 };
 
 // A platform's error text without its trailing line break.

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "actions/action_text.h"
+
 namespace drovana {
 
 // A window, as the 32-bit handles that the library and requests carry.
@@ -43,6 +45,40 @@ class ProcessStarter {
   // `commandLine`. Returns the system's description of a failure, empty on
   // success.
   virtual std::string Start(std::string_view program, std::string_view commandLine) = 0;
+  // Opens `target` (a link such as "https://..." or "mailto:...") the way
+  // the Run box would. The system's description of a failure, or empty.
+  virtual std::string Open(std::string_view target) = 0;
+};
+
+struct ScreenPoint {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
+};
+
+// What the actions do to the top-level window under a point of the screen:
+// the window the user drew the gesture over. Each returns why nothing was
+// done (no window there, one that would not come to the front, one that
+// refused), or empty when it was done.
+class WindowActions {
+ public:
+  virtual ~WindowActions() = default;
+  // Brings the window to the front and sends it `chords` as KeystrokePlan
+  // plans them around the keys held at that moment.
+  virtual std::string SendKeys(ScreenPoint at, std::span<const Chord> chords) = 0;
+  // Carries out the change WindowChangeFor decides from the window's state.
+  // The desktop and the task bar are no window to act on.
+  virtual std::string Command(ScreenPoint at, WindowCommand command) = 0;
+  // Where the pointer is now.
+  virtual ScreenPoint Pointer() = 0;
+};
+
+// Where the gesture that completed began: where its trigger was pressed,
+// or without a trigger, where its first stroke started.
+class GestureOrigin {
+ public:
+  virtual ~GestureOrigin() = default;
+  virtual ScreenPoint Origin() const = 0;
 };
 
 class MessagePoster {

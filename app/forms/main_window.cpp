@@ -13,8 +13,8 @@ std::string PausedToolTip(std::string_view reason) {
 namespace {
 
 ProgramPorts ProgramPortsOf(const MainWindowPorts& ports, GestureTimer& timer, MenuPort& menus, MessageBoxes& messages,
-                            ProcessStarter& processes, PatternTree& tree, EnableSwitch& enable, PassedOn& passed,
-                            PausePort& pause) {
+                            ProcessStarter& processes, WindowActions& windows, PatternTree& tree, EnableSwitch& enable,
+                            PassedOn& passed, PausePort& pause) {
   return {.timer = timer,
           .trace = ports.trace,
           .display = ports.direction,
@@ -29,7 +29,8 @@ ProgramPorts ProgramPortsOf(const MainWindowPorts& ports, GestureTimer& timer, M
           .tree = tree,
           .sharedView = ports.sharedView,
           .passed = passed,
-          .pause = pause};
+          .pause = pause,
+          .windows = windows};
 }
 
 bool IsInput(std::uint32_t message) { return message >= MSG_MOUSE_MOVE && message <= MSG_EXTERNAL; }
@@ -44,11 +45,12 @@ MainWindow::MainWindow(MainWindowPorts ports, TraceRecorder* recorder)
                                              : nullptr),
       recordingProcesses_(recorder != nullptr ? std::make_unique<RecordingProcesses>(ports.processes, *recorder)
                                               : nullptr),
+      recordingWindows_(recorder != nullptr ? std::make_unique<RecordingWindows>(ports.windows, *recorder) : nullptr),
       timeout_(ports.timer),
       program_(ProgramPortsOf(ports, timeout_, recordingMenus_ ? *recordingMenus_ : ports.menus,
                               recordingMessages_ ? *recordingMessages_ : ports.messages,
-                              recordingProcesses_ ? *recordingProcesses_ : ports.processes, *this, *this, *this,
-                              *this)) {
+                              recordingProcesses_ ? *recordingProcesses_ : ports.processes,
+                              recordingWindows_ ? *recordingWindows_ : ports.windows, *this, *this, *this, *this)) {
   // The window owns every menu and is what a gesture brings to the front.
   program_.dispatcher.mainWindow = ports.window.Handle();
 }

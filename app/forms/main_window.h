@@ -32,6 +32,7 @@ struct MainWindowPorts {
   ProcessStarter& processes;
   MessagePoster& poster;
   ForegroundPort& foreground;
+  WindowActions& windows;
   SharedView& sharedView;
   // The window and what it owns.
   MainWindowView& window;
@@ -199,6 +200,7 @@ class MainWindow : public PatternTree,
   std::unique_ptr<RecordingMenus> recordingMenus_;
   std::unique_ptr<RecordingMessageBoxes> recordingMessages_;
   std::unique_ptr<RecordingProcesses> recordingProcesses_;
+  std::unique_ptr<RecordingWindows> recordingWindows_;
   GestureTimeout timeout_;
   Program program_;
   std::int32_t view_ = kInternalView;

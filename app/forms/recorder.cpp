@@ -184,10 +184,27 @@ std::int32_t RecordingMenus::Track(Handle menu, WindowHandle owner) {
   return id;
 }
 
-std::string RecordingProcesses::Start(std::string_view program, std::string_view commandLine) {
-  std::string error = processes_.Start(program, commandLine);
-  if (!error.empty()) recorder_.StartFailed(error);
+namespace {
+
+std::string Recorded(TraceRecorder& recorder, std::string error) {
+  if (!error.empty()) recorder.StartFailed(error);
   return error;
+}
+
+}  // namespace
+
+std::string RecordingProcesses::Start(std::string_view program, std::string_view commandLine) {
+  return Recorded(recorder_, processes_.Start(program, commandLine));
+}
+
+std::string RecordingProcesses::Open(std::string_view target) { return Recorded(recorder_, processes_.Open(target)); }
+
+std::string RecordingWindows::SendKeys(ScreenPoint at, std::span<const Chord> chords) {
+  return Recorded(recorder_, windows_.SendKeys(at, chords));
+}
+
+std::string RecordingWindows::Command(ScreenPoint at, WindowCommand command) {
+  return Recorded(recorder_, windows_.Command(at, command));
 }
 
 MessageAnswer RecordingMessageBoxes::Show(std::string_view text, MessageIcon icon, MessageButtons buttons) {

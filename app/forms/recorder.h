@@ -118,9 +118,24 @@ class RecordingProcesses : public ProcessStarter {
   RecordingProcesses(ProcessStarter& processes, TraceRecorder& recorder) : processes_(processes), recorder_(recorder) {}
   bool FileExists(std::string_view path) override { return processes_.FileExists(path); }
   std::string Start(std::string_view program, std::string_view commandLine) override;
+  std::string Open(std::string_view target) override;
 
  private:
   ProcessStarter& processes_;
+  TraceRecorder& recorder_;
+};
+
+// The keys and window commands, whose failures the replay cannot know: the
+// trace tells them as it tells a failed start.
+class RecordingWindows : public WindowActions {
+ public:
+  RecordingWindows(WindowActions& windows, TraceRecorder& recorder) : windows_(windows), recorder_(recorder) {}
+  std::string SendKeys(ScreenPoint at, std::span<const Chord> chords) override;
+  std::string Command(ScreenPoint at, WindowCommand command) override;
+  ScreenPoint Pointer() override { return windows_.Pointer(); }
+
+ private:
+  WindowActions& windows_;
   TraceRecorder& recorder_;
 };
 

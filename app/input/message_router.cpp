@@ -179,6 +179,7 @@ void MessageRouter::Key(TriggerKey key, bool down) {
 
 void MessageRouter::Press() {
   dragging_ = false;
+  origin_ = {lastX_, lastY_};
   recognizer_.BeginGesture();
   recognizer_.HoldGesture(true);
   if (IsMouseButton(*held_)) dispatch_.Defer();
@@ -276,7 +277,9 @@ void MessageRouter::LookAtFront() {
   Reconsider();
 }
 
-bool MessageRouter::MayBegin() {
+bool MessageRouter::MayBegin(std::int32_t strokeX, std::int32_t strokeY) {
+  // A gesture drawn with a trigger began where the trigger was pressed.
+  if (!held_) origin_ = {SaturatingDifference(lastX_, strokeX), SaturatingDifference(lastY_, strokeY)};
   LookAtFront();
   if (!paused_) return true;
   ports_.trace.Add(TraceLine::Ignored(TraceLine::Reason::kPaused));

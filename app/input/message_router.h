@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "actions/ports.h"
 #include "input/deferred_dispatch.h"
 #include "input/pause.h"
 #include "input/trigger_press.h"
@@ -120,7 +121,7 @@ struct RouterPorts {
   PausePort& pause;
 };
 
-class MessageRouter : public MainWindowMessages, private GestureGate {
+class MessageRouter : public MainWindowMessages, public GestureOrigin, private GestureGate {
  public:
   // Reads the preferences at every event, so a change applies at once.
   MessageRouter(Recognizer& recognizer, DeferredDispatch& dispatch, const Preferences& preferences, RouterPorts ports);
@@ -161,6 +162,9 @@ class MessageRouter : public MainWindowMessages, private GestureGate {
   const std::optional<std::string>& pause() const { return paused_; }
   // Whether a trigger is held for a gesture.
   bool holding() const { return held_.has_value(); }
+  // Where the last gesture began: where its trigger was pressed, or else
+  // where its first stroke started.
+  ScreenPoint Origin() const override { return origin_; }
 
  private:
   // A non-zero movement to (x, y), on its way to recognition through the
@@ -179,7 +183,7 @@ class MessageRouter : public MainWindowMessages, private GestureGate {
   void LookAtFront();
   // A gesture's first stroke: refused while gestures pause. Motion is
   // quantised all the same, so that the next gesture looks again.
-  bool MayBegin() override;
+  bool MayBegin(std::int32_t strokeX, std::int32_t strokeY) override;
 
   Recognizer& recognizer_;
   DeferredDispatch& dispatch_;
@@ -199,6 +203,7 @@ class MessageRouter : public MainWindowMessages, private GestureGate {
   bool passNext_ = false;  // the hook passed the next press on, paused
   FrontWindow front_;
   std::optional<std::string> paused_;
+  ScreenPoint origin_;
 };
 
 }  // namespace drovana

@@ -238,9 +238,14 @@ class FakeProcesses : public ProcessStarter {
     const auto failure = failures.find(std::string(commandLine));
     return failure != failures.end() ? failure->second : "";
   }
+  std::string Open(std::string_view target) override {
+    log_.events.push_back("open " + std::string(target));
+    const auto failure = failures.find(std::string(target));
+    return failure != failures.end() ? failure->second : "";
+  }
 
   std::set<std::string> files;
-  std::map<std::string, std::string> failures;  // command line -> error text
+  std::map<std::string, std::string> failures;  // command line or link -> error text
 
  private:
   EventLog& log_;
@@ -324,6 +329,29 @@ class FakePause : public PausePort {
   EventLog& log_;
 };
 
+// Logs where keys and window commands act and what they ask; the next
+// `failure` is their answer.
+class FakeWindows : public WindowActions {
+ public:
+  explicit FakeWindows(EventLog& log) : log_(log) {}
+  std::string SendKeys(ScreenPoint at, std::span<const Chord> chords) override {
+    log_.events.push_back("keys " + ChordsText(chords) + " at " + Place(at));
+    return std::exchange(failure, {});
+  }
+  std::string Command(ScreenPoint at, WindowCommand command) override {
+    log_.events.push_back("window " + std::string(WindowCommandName(command)) + " at " + Place(at));
+    return std::exchange(failure, {});
+  }
+  ScreenPoint Pointer() override { return pointer; }
+
+  ScreenPoint pointer;
+  std::string failure;
+
+ private:
+  static std::string Place(ScreenPoint at) { return std::to_string(at.x) + "," + std::to_string(at.y); }
+  EventLog& log_;
+};
+
 class FakeSharedView : public SharedView {
  public:
   std::span<const std::uint8_t> Bytes() override { return bytes; }
@@ -359,6 +387,7 @@ struct ProgramFixture {
   FakeSharedView sharedView;
   FakePassed passed{log};
   FakePause pause{log};
+  FakeWindows windows{log};
   TempDir dir;
   DirectoryStore files{dir.path()};
   Program program{{.timer = timer,
@@ -375,7 +404,8 @@ struct ProgramFixture {
                    .tree = tree,
                    .sharedView = sharedView,
                    .passed = passed,
-                   .pause = pause}};
+                   .pause = pause,
+                   .windows = windows}};
 };
 
 inline ActionList Codes(std::string_view text) {

@@ -290,6 +290,7 @@ struct MainWindowFixture {
   FakeProcesses processes{log};
   FakePoster poster{log};
   FakeForeground foreground{log};
+  FakeWindows windows{log};
   FakeSharedView sharedView;
   FakeWindow window{log};
   FakeTreeView tree{log};
@@ -316,6 +317,7 @@ struct MainWindowFixture {
             .processes = processes,
             .poster = poster,
             .foreground = foreground,
+            .windows = windows,
             .sharedView = sharedView,
             .window = window,
             .tree = tree,
