@@ -204,5 +204,67 @@ TEST_F(DispatchTest, ListsReallocatedWhileAMenuIsOpenAreLookedUpAfresh) {
               ElementsAre("foreground", "menu one|two|three", "chosen 1", "foreground", "run changed.exe"));
 }
 
+// Where the gesture began, as the router tells it.
+struct FixedOrigin : GestureOrigin {
+  ScreenPoint at;
+  ScreenPoint Origin() const override { return at; }
+};
+
+TEST_F(DispatchTest, KeysWindowCommandsAndLinksActWhereTheGestureBegan) {
+  FixedOrigin origin;
+  origin.at = {120, -40};
+  dispatcher.SetOrigin(&origin);
+  PatternRecord& note = library.InternalGroups[3].Patterns[1];
+  // Keys and window commands act on the window under the pointer; only a
+  // link, like a program, is started with Drovana in front.
+  note.Data = "keys:ctrl+w";
+  EXPECT_THAT(Internal(3, 1), ElementsAre("keys Ctrl+W at 120,-40"));
+  note.Data = "window:Minimize";
+  EXPECT_THAT(Internal(3, 1), ElementsAre("window minimize at 120,-40"));
+  note.Data = "https://example.com/?q=a:b";
+  EXPECT_THAT(Internal(3, 1), ElementsAre("foreground", "open https://example.com/?q=a:b"));
+  // A pattern that switches recognition off does so first, as for a start.
+  note.Disable = 1;
+  note.Data = "keys:Alt+Left";
+  EXPECT_THAT(Internal(3, 1), ElementsAre("enable off", "keys Alt+Left at 120,-40"));
+  note.Kind = 1;
+  note.Disable = 0;
+  EXPECT_THAT(Internal(3, 1), IsEmpty());
+}
+
+TEST_F(DispatchTest, AnActionThatCannotBeCarriedOutSaysWhyWithTheStopIcon) {
+  PatternRecord& note = library.InternalGroups[3].Patterns[1];
+  note.Data = "keys:Ctlr+W";
+  EXPECT_THAT(Internal(3, 1), ElementsAre("message critical: \"Ctlr\" is not a key name (in \"keys:Ctlr+W\")."));
+  note.Data = "keys:F5";
+  fixture.windows.failure = "There is no window under the pointer.";
+  EXPECT_THAT(Internal(3, 1), ElementsAre("keys F5 at 0,0", "message critical: There is no window under the pointer."));
+  note.Data = "window:close";
+  fixture.windows.failure = "Access is denied.\r\n";
+  EXPECT_THAT(Internal(3, 1), ElementsAre("window close at 0,0", "message critical: Access is denied."));
+  note.Data = "mailto:nobody";
+  fixture.processes.failures["mailto:nobody"] = "No program is associated with it.\r\n";
+  EXPECT_THAT(Internal(3, 1),
+              ElementsAre("foreground", "open mailto:nobody", "message critical: No program is associated with it."));
+}
+
+// A choice from a menu acts where the menu opened, not where the gesture
+// that opened it began; a gesture run while the menu waits acts at its own.
+TEST_F(DispatchTest, AMenuChoiceActsWhereTheMenuOpened) {
+  FixedOrigin origin;
+  origin.at = {5, 5};
+  dispatcher.SetOrigin(&origin);
+  library.InternalGroups[1].Patterns[2].Data = "keys:Ctrl+Shift+T";
+  library.InternalGroups[3].Patterns[1].Data = "window:topmost";
+  fixture.windows.pointer = {640, 480};
+  fixture.menus.answers = {2};
+  fixture.menus.whileOpen = [&] {
+    origin.at = {9, 9};
+    dispatcher.DispatchInternal(3, 1);
+  };
+  EXPECT_THAT(Internal(1, 0), ElementsAre("foreground", "menu one|two|three", "window topmost at 9,9", "chosen 2",
+                                          "keys Ctrl+Shift+T at 640,480"));
+}
+
 }  // namespace
 }  // namespace drovana

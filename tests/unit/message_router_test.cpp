@@ -119,5 +119,30 @@ TEST_F(MessageRouterTest, PositionsFarApartSaturateTheDelta) {
   EXPECT_EQ(Send(MSG_MOUSE_MOVE, kMax, kMin)[2], "trace 2147483647, -2147483648");
 }
 
+// Keys and window commands act on the window the gesture began over: where
+// its first stroke started, or where its trigger was pressed.
+TEST_F(MessageRouterTest, AGestureBeganWhereItsFirstStrokeStarted) {
+  fixture.settings.MinActionLength = 25;
+  Send(MSG_MOUSE_MOVE, 100, 100);
+  fixture.recognizer.theTimer_Timer();  // what the first move drew is over
+  for (std::int32_t x = 110; x <= 130; x += 10) Send(MSG_MOUSE_MOVE, x, 100);
+  EXPECT_EQ(router.Origin(), (ScreenPoint{100, 100}));  // reported at 130, 30 px on
+  // Further strokes of the same gesture do not move it.
+  for (std::int32_t y = 110; y <= 200; y += 10) Send(MSG_MOUSE_MOVE, 130, y);
+  EXPECT_EQ(router.Origin(), (ScreenPoint{100, 100}));
+  fixture.recognizer.theTimer_Timer();
+  for (std::int32_t y = 190; y >= 150; y -= 10) Send(MSG_MOUSE_MOVE, 130, y);
+  EXPECT_EQ(router.Origin(), (ScreenPoint{130, 200}));
+}
+
+TEST_F(MessageRouterTest, AGestureDrawnWithATriggerBeganWhereItWasPressed) {
+  preferences.trigger = Trigger::kRight;
+  Send(MSG_MOUSE_MOVE, 300, 200);
+  Send(MSG_RIGHT_DOWN, 300, 200);
+  Send(MSG_MOUSE_MOVE, 300, 250);  // too short for a stroke
+  for (std::int32_t x = 310; x <= 600; x += 10) Send(MSG_MOUSE_MOVE, x, 250);
+  EXPECT_EQ(router.Origin(), (ScreenPoint{300, 200}));
+}
+
 }  // namespace
 }  // namespace drovana
