@@ -139,6 +139,24 @@ class Bench : NullPorts, GestureDispatch {
     ++actions_;
     return {};
   }
+  std::string Open(std::string_view) override {
+    ++actions_;
+    return {};
+  }
+  std::string SendKeys(ScreenPoint, std::span<const Chord>) override {
+    ++actions_;
+    return {};
+  }
+  std::string Command(ScreenPoint, WindowCommand) override {
+    ++actions_;
+    return {};
+  }
+  // An Act On text that cannot be carried out runs all the same: it says
+  // why.
+  MessageAnswer Show(std::string_view, MessageIcon, MessageButtons) override {
+    ++actions_;
+    return MessageAnswer::kOk;
+  }
   void Post(WindowHandle, std::uint32_t, std::int32_t, std::int32_t) override { ++actions_; }
   void SetEnabled(bool enabled) override {
     ++actions_;
@@ -239,6 +257,7 @@ struct Entry {
   bool isGroup = false;
   std::int32_t behaviour = 0;   // the group's
   std::int32_t kind = 0;        // an internal pattern's
+  std::string badAction;        // why its Act On text cannot be carried out, if it cannot
   std::string registerProblem;  // why its application never registers, if it does not
 };
 
@@ -264,6 +283,10 @@ class Checker {
         Entry entry = MakeEntry({0, g, p}, pattern, groupSubject + " pattern " + NameIn(group.Patterns, p),
                                 groupSubject, group.Behaviour);
         entry.kind = pattern.Kind;
+        if (pattern.Kind == 0) {
+          const Action action = ParseAction(pattern.Data);
+          if (action.kind == Action::Kind::kBad) entry.badAction = action.text;
+        }
         Add(std::move(entry));
       }
     }
@@ -350,7 +373,12 @@ class Checker {
     const std::pair<std::int32_t, std::int32_t> group{entry.id.a, entry.id.g};
     const bool popupPattern = !entry.isGroup && entry.behaviour == kBehaviourPopup;
 
-    // What the gesture is, before anything is drawn.
+    // What the gesture is, before anything is drawn. Whether it is drawn or
+    // chosen from its group's menu, what it does only shows a message.
+    if (!entry.badAction.empty()) {
+      Report(entry, "bad-action", "its Act On text cannot be carried out: " + entry.badAction, {});
+      return;
+    }
     if (n == 0) {
       if (entry.isGroup) {
         if (!entry.registerProblem.empty()) {

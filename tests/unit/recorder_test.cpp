@@ -96,12 +96,20 @@ TEST(RecorderTest, WhatWasHandledWhileAMenuOrBoxWaitedIsWrittenInsideIt) {
 }
 
 // The actions a MainWindow took, and those of the replay of its trace.
+bool IsAction(const std::string& line) {
+  for (const char* start : {"run ", "menu ", "chosen ", "keys ", "window ", "open "}) {
+    if (line.rfind(start, 0) == 0) return true;
+  }
+  return false;
+}
+
 std::vector<std::string> Actions(const std::vector<std::string>& events) {
   std::vector<std::string> actions;
   for (const std::string& e : events) {
-    if (e.rfind("run ", 0) == 0 || e.rfind("menu ", 0) == 0 || e.rfind("chosen ", 0) == 0 ||
-        e.rfind("message", 0) == 0 || e == "trace TIMEOUT") {
-      actions.push_back(e);
+    if (IsAction(e) || e.rfind("message", 0) == 0 || e == "trace TIMEOUT") {
+      // Where keys and window commands act is the desktop's business: the
+      // replay has no windows.
+      actions.push_back(e.substr(0, e.rfind(" at ")));
     }
   }
   return actions;
@@ -120,9 +128,7 @@ std::vector<std::string> Replayed(MainWindowFixture& f, const std::vector<std::s
   std::vector<std::string> replayed;
   std::istringstream printed(out.str());
   for (std::string line; std::getline(printed, line);) {
-    if (line.rfind("run ", 0) == 0 || line.rfind("menu ", 0) == 0 || line.rfind("chosen ", 0) == 0) {
-      replayed.push_back(line);
-    }
+    if (IsAction(line)) replayed.push_back(line);
     if (line.rfind("message ", 0) == 0) replayed.push_back("message critical: " + line.substr(8));
     if (line == "debug TIMEOUT") replayed.push_back("trace TIMEOUT");
   }
@@ -174,6 +180,26 @@ TEST(RecorderTest, ARecordedSessionReplaysToTheSameActions) {
   const std::vector<std::string> actions = Actions(f.log.Take());
   EXPECT_THAT(actions, ElementsAre("menu A|B", "chosen 2", "run b.exe", "trace TIMEOUT", "run b.exe", "trace TIMEOUT",
                                    "trace TIMEOUT", "run b.exe"));
+  EXPECT_EQ(Replayed(f, w.sink.lines), actions) << testing::PrintToString(w.sink.lines);
+}
+
+// Keys, window commands and links, and the failures the program met: the
+// replay, which carries none of them out, shows the same messages.
+TEST(RecorderTest, ASessionOfKeysWindowCommandsAndLinksReplaysWithItsFailures) {
+  RecordedWindow w(
+      "Tools\r\n 2 \r\n\r\n 3 \r\nClose\r\n 0 \r\nkeys:Ctrl+W\r\n 0 \r\n3\r\n"
+      "Min\r\n 0 \r\nwindow:minimize\r\n 0 \r\n1\r\nDocs\r\n 0 \r\nhttps://example.com\r\n 0 \r\n0\r\n");
+  MainWindowFixture& f = w.f;
+  f.windows.failure = "There is no window under the pointer.";
+  f.processes.failures["https://example.com"] = "No program opens it.\r\n";
+  w.Move(100, 100, 5);
+  w.Move(300, 100, 10);   // right: the keys, and nothing under the pointer
+  w.Move(300, 300, 300);  // down: the window command
+  w.Move(300, 100, 300);  // up: the link, which fails
+  const std::vector<std::string> actions = Actions(f.log.Take());
+  EXPECT_THAT(actions, ElementsAre("keys Ctrl+W", "message critical: There is no window under the pointer.",
+                                   "trace TIMEOUT", "window minimize", "trace TIMEOUT", "open https://example.com",
+                                   "message critical: No program opens it."));
   EXPECT_EQ(Replayed(f, w.sink.lines), actions) << testing::PrintToString(w.sink.lines);
 }
 
