@@ -162,8 +162,6 @@ bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 Action Made(Action::Kind kind, std::string text = {}) {
   Action action;
   action.kind = kind;

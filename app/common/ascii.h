@@ -23,4 +23,16 @@ inline std::string_view TrimBlanks(std::string_view text) {
   return text;
 }
 
+// `text` in double quotes, for messages that name what the user wrote.
+// Built by appending: GCC 12 warns wrongly about the same concatenation
+// written with operator+.
+inline std::string Quoted(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '"';
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
+
 }  // namespace drovana

@@ -30,6 +30,7 @@
 #include "win32/main_window_proc_win32.h"
 #include "win32/ports_win32.h"
 #include "win32/resources/resource_ids.h"
+#include "win32/window_actions_win32.h"
 
 namespace drovana::win32 {
 
@@ -202,16 +203,8 @@ class KeysAdapter : public TriggerKeys {
     }
   }
   void MaskAlt() override {
-    // A key no keyboard has and no program takes (0xE8 is unassigned),
-    // marked as Drovana's own.
-    INPUT inputs[2] = {};
-    for (INPUT& input : inputs) {
-      input.type = INPUT_KEYBOARD;
-      input.ki.wVk = 0xE8;
-      input.ki.dwExtraInfo = win32::kDrovanaInput;
-    }
-    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, inputs, sizeof(INPUT));
+    const KeyEvent mask[] = {{kMaskKey, false}, {kMaskKey, true}};
+    win32::SendKeyEvents(mask);
   }
 
  private:
@@ -308,6 +301,7 @@ class MainForm : public FormWindow, public MainWindowView {
   Menus menus_;
   Processes processes_;
   Poster poster_;
+  DesktopWindows windows_;
   std::unique_ptr<Foreground> foreground_;
   SharedMemory sharedMemory_;
   MappingAdapter mapping_{sharedMemory_};
@@ -523,6 +517,7 @@ int MainForm::Run() {
                                                         .processes = processes_,
                                                         .poster = poster_,
                                                         .foreground = *foreground_,
+                                                        .windows = windows_,
                                                         .sharedView = sharedMemory_,
                                                         .window = *this,
                                                         .tree = tree_view_,

@@ -1,5 +1,7 @@
 #include "win32/ports_win32.h"
 
+#include <shellapi.h>
+
 #include <vector>
 
 #include "actions/external.h"
@@ -60,6 +62,19 @@ std::string Processes::Start(std::string_view program, std::string_view commandL
   // Nothing waits for the process.
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
+  return {};
+}
+
+std::string Processes::Open(std::string_view target) {
+  const std::string file(target);
+  SHELLEXECUTEINFOA open = {};
+  open.cbSize = sizeof open;
+  // The shell's own error box would come on top of Drovana's; and the
+  // call returns once the link is handed on, not when it opened.
+  open.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+  open.lpFile = file.c_str();
+  open.nShow = SW_SHOWNORMAL;
+  if (!ShellExecuteExA(&open)) return SystemErrorText(GetLastError());
   return {};
 }
 

@@ -29,6 +29,7 @@ class Processes : public ProcessStarter {
  public:
   bool FileExists(std::string_view path) override;
   std::string Start(std::string_view program, std::string_view commandLine) override;
+  std::string Open(std::string_view target) override;
 };
 
 class Poster : public MessagePoster {

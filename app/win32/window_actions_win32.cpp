@@ -1,0 +1,135 @@
+#include "win32/window_actions_win32.h"
+
+#include <cstring>
+#include <vector>
+
+#include "common/ascii.h"
+#include "win32/button_hook_win32.h"
+#include "win32/ports_win32.h"
+
+namespace drovana::win32 {
+
+namespace {
+
+constexpr const char* kNoWindow = "There is no window under the pointer.";
+
+// The top-level window the user sees at `at`: not the desktop, which
+// WindowFromPoint names where no window is.
+HWND TopWindowAt(ScreenPoint at) {
+  const HWND hit = WindowFromPoint(POINT{at.x, at.y});
+  const HWND top = hit != nullptr ? GetAncestor(hit, GA_ROOT) : nullptr;
+  return top != GetDesktopWindow() ? top : nullptr;
+}
+
+// The shell's desktop and task bars: closing the desktop would offer to
+// shut Windows down, which no window command means.
+bool IsShell(HWND window) {
+  if (window == GetShellWindow()) return true;
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof name);
+  for (const char* shell : {"Progman", "WorkerW", "Shell_TrayWnd", "Shell_SecondaryTrayWnd"}) {
+    if (std::strcmp(name, shell) == 0) return true;
+  }
+  return false;
+}
+
+std::string Named(HWND window) {
+  char text[128] = {};
+  if (GetWindowTextA(window, text, sizeof text) == 0) GetClassNameA(window, text, sizeof text);
+  return Quoted(text);
+}
+
+// Keys go to the window in front, so the target must be it. Windows lets a
+// program hand the foreground on only from the thread that has it, hence
+// the joined input, as when Drovana takes the foreground itself.
+std::string BringToFront(HWND window) {
+  if (GetForegroundWindow() == window) return {};
+  if (IsHungAppWindow(window)) return Named(window) + " is not responding, so no keys were sent to it.";
+  const HWND foreground = GetForegroundWindow();
+  const DWORD thread = foreground != nullptr ? GetWindowThreadProcessId(foreground, nullptr) : 0;
+  const DWORD me = GetCurrentThreadId();
+  // Joined with a hung window this thread would hang with it.
+  const bool join = thread != 0 && thread != me && !IsHungAppWindow(foreground);
+  if (join) AttachThreadInput(thread, me, TRUE);
+  SetForegroundWindow(window);
+  if (join) AttachThreadInput(thread, me, FALSE);
+  if (GetForegroundWindow() != window) {
+    return Named(window) + " would not come to the front, so no keys were sent to it.";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string SendKeyEvents(std::span<const KeyEvent> events) {
+  std::vector<INPUT> inputs(events.size());
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    KEYBDINPUT& key = inputs[i].ki;
+    inputs[i].type = INPUT_KEYBOARD;
+    key.wVk = events[i].key.code;
+    // Programs that read scan codes (games, terminals, remote desktops)
+    // see the key they expect.
+    key.wScan = static_cast<WORD>(MapVirtualKeyA(events[i].key.code, MAPVK_VK_TO_VSC));
+    key.dwFlags = (events[i].up ? KEYEVENTF_KEYUP : 0) | (events[i].key.extended ? KEYEVENTF_EXTENDEDKEY : 0);
+    key.dwExtraInfo = kDrovanaInput;
+  }
+  const UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  if (sent == inputs.size()) return {};
+  return SystemErrorText(GetLastError());
+}
+
+std::string DesktopWindows::SendKeys(ScreenPoint at, std::span<const Chord> chords) {
+  const HWND window = TopWindowAt(at);
+  if (window == nullptr) return kNoWindow;
+  std::string error = BringToFront(window);
+  if (!error.empty()) return error;
+  // Read as late as can be: what the user holds now is what is lifted and
+  // pressed again around the keys.
+  std::vector<Key> held;
+  for (const Key& key : HoldableKeys()) {
+    if ((GetAsyncKeyState(key.code) & 0x8000) != 0) held.push_back(key);
+  }
+  return SendKeyEvents(KeystrokePlan(chords, held));
+}
+
+std::string DesktopWindows::Command(ScreenPoint at, WindowCommand command) {
+  const HWND window = TopWindowAt(at);
+  if (window == nullptr || IsShell(window)) return kNoWindow;
+  const bool topmost = (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  const auto order = [window](HWND after) {
+    return SetWindowPos(window, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE) != FALSE;
+  };
+  // Asked as the window's own menu asks, so that a program that minimizes
+  // to the tray, or asks before it closes, does so.
+  const auto ask = [window](WPARAM what) { return PostMessageA(window, WM_SYSCOMMAND, what, 0) != FALSE; };
+  bool done = false;
+  switch (WindowChangeFor(command, IsZoomed(window) != FALSE, topmost)) {
+    case WindowChange::kMinimize:
+      done = ask(SC_MINIMIZE);
+      break;
+    case WindowChange::kMaximize:
+      done = ask(SC_MAXIMIZE);
+      break;
+    case WindowChange::kRestore:
+      done = ask(SC_RESTORE);
+      break;
+    case WindowChange::kClose:
+      done = ask(SC_CLOSE);
+      break;
+    case WindowChange::kTopmost:
+      done = order(HWND_TOPMOST);
+      break;
+    case WindowChange::kNotTopmost:
+      done = order(HWND_NOTOPMOST);
+      break;
+  }
+  return done ? std::string() : SystemErrorText(GetLastError());
+}
+
+ScreenPoint DesktopWindows::Pointer() {
+  POINT point = {};
+  GetCursorPos(&point);
+  return {point.x, point.y};
+}
+
+}  // namespace drovana::win32
