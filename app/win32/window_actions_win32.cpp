@@ -12,6 +12,8 @@ namespace drovana::win32 {
 namespace {
 
 constexpr const char* kNoWindow = "There is no window under the pointer.";
+// How long a window may take to come to the front, in milliseconds.
+constexpr int kFrontWait = 500;
 
 // The top-level window the user sees at `at`: not the desktop, which
 // WindowFromPoint names where no window is.
@@ -51,8 +53,11 @@ std::string BringToFront(HWND window) {
   // Joined with a hung window this thread would hang with it.
   const bool join = thread != 0 && thread != me && !IsHungAppWindow(foreground);
   if (join) AttachThreadInput(thread, me, TRUE);
-  SetForegroundWindow(window);
+  const BOOL set = SetForegroundWindow(window);
   if (join) AttachThreadInput(thread, me, FALSE);
+  // Windows answers at once; Wine hands the foreground on when the
+  // window's own thread next handles its messages, a moment later.
+  for (int waited = 0; set && GetForegroundWindow() != window && waited < kFrontWait; waited += 10) Sleep(10);
   if (GetForegroundWindow() != window) {
     return Named(window) + " would not come to the front, so no keys were sent to it.";
   }

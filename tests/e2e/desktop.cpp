@@ -313,6 +313,8 @@ bool TurnWheel() { return Xdotool("click " + std::to_string(4)); }
 
 bool PressKey(const std::string& name) { return Xdotool("key " + name); }
 
+bool HoldKey(const std::string& name, bool down) { return Xdotool((down ? "keydown " : "keyup ") + name); }
+
 bool TypeText(const std::string& text) { return Xdotool("type '" + text + "'"); }
 
 bool Draw(POINT from, int dx, int dy, int steps) {

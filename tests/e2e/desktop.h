@@ -128,6 +128,8 @@ enum class MouseButton { kLeft = 1, kMiddle = 2, kRight = 3 };
 // A key pressed and released, by its X name ("Escape", "Return", "Down",
 // "shift+Home").
 [[nodiscard]] bool PressKey(const std::string& name);
+// A key pressed and held, or released.
+[[nodiscard]] bool HoldKey(const std::string& name, bool down);
 // Text typed on the keyboard into the window that has the focus.
 [[nodiscard]] bool TypeText(const std::string& text);
 

@@ -7,6 +7,8 @@
 //                                                records its mouse messages and WM_CONTEXTMENU
 //   drovana_e2e_probe.exe peekpad <caption>      the same, but it peeks at mouse input before
 //                                                taking it
+//   drovana_e2e_probe.exe keypad <caption>       an ordinary window, which records its key
+//                                                messages and answers for its state
 // The commands are in probe_protocol.h.
 #include <windows.h>
 
@@ -22,7 +24,7 @@
 namespace drovana::e2e {
 namespace {
 
-enum class Role { kHost, kMovedHost, kPad, kPeekPad };
+enum class Role { kHost, kMovedHost, kPad, kPeekPad, kKeypad };
 
 struct Probe {
   Role role = Role::kHost;
@@ -38,6 +40,9 @@ Probe* probe = nullptr;
 
 bool Watched(UINT message) {
   if (probe->IsHost()) return message >= WM_USER && message < WM_USER + 0x10;
+  if (probe->role == Role::kKeypad) {
+    return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
+  }
   // The context menu is what a right click is for, in most windows.
   return (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_CONTEXTMENU;
 }
@@ -46,6 +51,9 @@ LRESULT CALLBACK ProbeWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
   if (Watched(message)) {
     if (probe->IsHost()) {
       probe->records.push_back({message, static_cast<LONG>(wParam), static_cast<LONG>(lParam)});
+    } else if (probe->role == Role::kKeypad) {
+      // GetKeyState is the keyboard as it was when this message was queued.
+      probe->records.push_back({message, static_cast<LONG>(wParam), (GetKeyState(VK_CONTROL) & 0x8000) != 0 ? 1 : 0});
     } else {
       // The same screen terms for every mouse message, whatever its lParam.
       const DWORD position = GetMessagePos();
@@ -99,6 +107,14 @@ LRESULT CALLBACK ProbeWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
       SetWindowPos(window, HWND_TOPMOST, to.left, to.top, to.right - to.left, to.bottom - to.top, SWP_NOACTIVATE);
       return covers ? 0 : 1;
     }
+    case kProbeWindowState:
+      return (IsIconic(window) ? kProbeMinimized : 0) | (IsZoomed(window) ? kProbeMaximized : 0) |
+             ((GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 ? kProbeTopmost : 0);
+    case kProbeRestore:
+      ShowWindow(window, SW_RESTORE);
+      SetWindowPos(window, HWND_NOTOPMOST, kKeypadRect.left, kKeypadRect.top, kKeypadRect.right - kKeypadRect.left,
+                   kKeypadRect.bottom - kKeypadRect.top, SWP_NOACTIVATE);
+      return 0;
     case kProbeLibraryBase:
       return reinterpret_cast<LRESULT>(GetModuleHandleW(win32::HookLibrary::kFileName));
     case WM_DESTROY:
@@ -155,6 +171,10 @@ int Run(Role role, const wchar_t* caption, int slot) {
                              kHostTop + slot * (kHostHeight + 10), kHostWidth, kHostHeight, nullptr, nullptr,
                              windowClass.hInstance, nullptr);
     if (window != nullptr) ShowWindow(window, SW_SHOWNOACTIVATE);
+  } else if (role == Role::kKeypad) {
+    window = CreateWindowExW(0, kProbeWindowClass, caption, WS_OVERLAPPEDWINDOW | WS_VISIBLE, kKeypadRect.left,
+                             kKeypadRect.top, kKeypadRect.right - kKeypadRect.left,
+                             kKeypadRect.bottom - kKeypadRect.top, nullptr, nullptr, windowClass.hInstance, nullptr);
   } else {
     window = CreateWindowExW(WS_EX_TOPMOST, kProbeWindowClass, caption, WS_POPUP | WS_BORDER | WS_VISIBLE,
                              kPadRect.left, kPadRect.top, kPadRect.right - kPadRect.left,
@@ -193,5 +213,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (role == L"movedhost") return drovana::e2e::Run(Role::kMovedHost, arguments[2], slot);
   if (role == L"pad") return drovana::e2e::Run(Role::kPad, arguments[2], 0);
   if (role == L"peekpad") return drovana::e2e::Run(Role::kPeekPad, arguments[2], 0);
+  if (role == L"keypad") return drovana::e2e::Run(Role::kKeypad, arguments[2], 0);
   return 1;
 }
