@@ -115,8 +115,8 @@ void SequenceEditor::Finish(bool stored) {
 // ---- The pattern editor.
 
 PatternEditor::PatternEditor(Library& library, MessageBoxes& messages, PatternEditorWindow& window, FileDialog& files,
-                             PreviewCanvas& canvas, DemoTimer& timer)
-    : SequenceEditor(library, messages, window, canvas, timer), window_(window), files_(files) {}
+                             ActOnDialogs& acts, PreviewCanvas& canvas, DemoTimer& timer)
+    : SequenceEditor(library, messages, window, canvas, timer), window_(window), files_(files), acts_(acts) {}
 
 bool PatternEditor::Form_Load() {
   if (!Begin(true, kPatternGoneMessage)) return false;
@@ -142,6 +142,7 @@ bool PatternEditor::Form_Load() {
   }
   window_.SetName(name_);
   window_.SetData(data_);
+  window_.SetMeaning(DescribeAction(data_));
   window_.SetDisable(disable_);
   ShowActions(std::move(actions));
   return true;
@@ -152,8 +153,38 @@ void PatternEditor::buttonData_Click() {
   std::string chosen = files_.ShowOpen(kAllFilesFilter);
   // The dialog's message loop may have seen the editor closed.
   if (chosen.empty() || closed_) return;
-  data_ = std::move(chosen);
+  ShowData(std::move(chosen));
+}
+
+void PatternEditor::txtData_Change(std::string_view text) {
+  data_ = text;
+  window_.SetMeaning(DescribeAction(data_));
+}
+
+void PatternEditor::ShowData(std::string data) {
+  data_ = std::move(data);
   window_.SetData(data_);
+  window_.SetMeaning(DescribeAction(data_));
+}
+
+void PatternEditor::buttonActs_Click() {
+  if (external() || closed_) return;
+  const std::int32_t chosen = acts_.ShowChoices(ActOnChoices());
+  // Each box's message loop may have seen the editor closed.
+  if (closed_) return;
+  std::optional<std::string> text;
+  if (chosen == kChooseKeystroke) {
+    text = acts_.AskKeystroke();
+  } else if (chosen == kChooseWebPage) {
+    // A link already there is offered for changing.
+    const Action action = ParseAction(data_);
+    const std::optional<std::string> typed = acts_.AskAddress(action.kind == Action::Kind::kOpen ? data_ : "");
+    if (typed) text = WebPageText(*typed);
+  } else {
+    text = WindowChoiceText(chosen);
+  }
+  if (!text || text->empty() || closed_) return;
+  ShowData(std::move(*text));
 }
 
 void PatternEditor::cmdOK_Click() {

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "common/message_box.h"
+#include "forms/act_on.h"
 #include "forms/preview.h"
 #include "forms/tree_keys.h"
 #include "library/library.h"
@@ -49,9 +50,27 @@ class EditorWindow {
 class PatternEditorWindow : public EditorWindow {
  public:
   virtual void SetData(std::string_view text) = 0;
+  // What the "Act On" text will do, in words, under the field.
+  virtual void SetMeaning(std::string_view text) = 0;
   virtual void SetDisable(bool checked) = 0;
-  // The name, the command line, the check box and the browse button.
+  // The name, the command line, the check box, the browse button and the
+  // menu button beside it.
   virtual void EnableSettings(bool enabled) = 0;
+};
+
+// What fills "Act On" for the user. Each waits, running a message loop,
+// until the user answers.
+class ActOnDialogs {
+ public:
+  virtual ~ActOnDialogs() = default;
+  // The menu, under its button: the chosen entry's id, or 0.
+  virtual std::int32_t ShowChoices(std::span<const ActOnChoice> choices) = 0;
+  // The keystroke box: "Act On" text for the keys pressed or picked
+  // ("keys:Ctrl+W"); nothing when cancelled.
+  virtual std::optional<std::string> AskKeystroke() = 0;
+  // The web page's box, filled with `address`: what was typed; nothing
+  // when cancelled.
+  virtual std::optional<std::string> AskAddress(std::string_view address) = 0;
 };
 
 class GroupEditorWindow : public EditorWindow {
@@ -141,14 +160,17 @@ class SequenceEditor {
 class PatternEditor : public SequenceEditor {
  public:
   PatternEditor(Library& library, MessageBoxes& messages, PatternEditorWindow& window, FileDialog& files,
-                PreviewCanvas& canvas, DemoTimer& timer);
+                ActOnDialogs& acts, PreviewCanvas& canvas, DemoTimer& timer);
 
   // Fills the window from the selected pattern and starts the animation.
   // False when the selection names no pattern (said, and the window closed).
   bool Form_Load();
-  void txtData_Change(std::string_view text) { data_ = text; }
+  // The words under the field follow the text.
+  void txtData_Change(std::string_view text);
   void checkDisable_Click(bool checked) { disable_ = checked; }
   void buttonData_Click();
+  // The menu beside "Act On": its choice replaces the text.
+  void buttonActs_Click();
   void cmdOK_Click();
 
   bool external() const { return target_.application != 0; }
@@ -156,8 +178,12 @@ class PatternEditor : public SequenceEditor {
   bool disable() const { return disable_; }
 
  private:
+  // The text set for the user, shown with its meaning.
+  void ShowData(std::string data);
+
   PatternEditorWindow& window_;
   FileDialog& files_;
+  ActOnDialogs& acts_;
   std::string data_;
   bool disable_ = false;
 };

@@ -95,6 +95,8 @@ class FakePatternWindow : public FakeEditorWindow<PatternEditorWindow> {
     data = text;
     log_.events.push_back("data " + data);
   }
+  // Kept, not logged: it follows every change of the text.
+  void SetMeaning(std::string_view text) override { meaning = text; }
   void SetDisable(bool checked) override {
     disable = checked;
     log_.events.push_back(checked ? "disable checked" : "disable clear");
@@ -105,6 +107,7 @@ class FakePatternWindow : public FakeEditorWindow<PatternEditorWindow> {
   }
 
   std::string data;
+  std::string meaning;
   bool disable = false;
   bool settingsEnabled = false;
 };
@@ -131,6 +134,36 @@ class FakeFileDialog : public FileDialog {
 
   std::string answer;
   std::function<void()> whileOpen;  // what happens while the dialog is open
+
+ private:
+  EventLog& log_;
+};
+
+// The menu beside "Act On" and its two boxes: each logs that it opened and
+// gives its answer.
+class FakeActOnDialogs : public ActOnDialogs {
+ public:
+  explicit FakeActOnDialogs(EventLog& log) : log_(log) {}
+  std::int32_t ShowChoices(std::span<const ActOnChoice> choices) override {
+    std::string line = "act menu";
+    for (const ActOnChoice& entry : choices) line += "|" + std::string(entry.text);
+    log_.events.push_back(line);
+    if (whileOpen) whileOpen();
+    return choice;
+  }
+  std::optional<std::string> AskKeystroke() override {
+    log_.events.push_back("keystroke box");
+    return keys;
+  }
+  std::optional<std::string> AskAddress(std::string_view address) override {
+    log_.events.push_back("address box " + std::string(address));
+    return typed;
+  }
+
+  std::int32_t choice = 0;
+  std::optional<std::string> keys;
+  std::optional<std::string> typed;
+  std::function<void()> whileOpen;  // what happens while the menu is open
 
  private:
   EventLog& log_;

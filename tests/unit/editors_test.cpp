@@ -9,6 +9,7 @@
 namespace drovana::test {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -99,12 +100,13 @@ struct Editors {
   FakePatternWindow patternWindow{log};
   FakeGroupWindow groupWindow{log};
   FakeFileDialog files{log};
+  FakeActOnDialogs acts{log};
   FakeCanvas canvas{log, {120, 120}};
   FakeDemoTimer timer{log};
   FakeSharedView shared;
   FakeTree tree{log};
   ExternalInterface requests{library, shared, tree};
-  PatternEditor patternEditor{library, messages, patternWindow, files, canvas, timer};
+  PatternEditor patternEditor{library, messages, patternWindow, files, acts, canvas, timer};
   GroupEditor groupEditor{library, messages, groupWindow, canvas, timer};
 };
 
@@ -296,6 +298,73 @@ TEST_F(PatternEditorTest, CancelledBrowseLeavesTheCommandLine) {
   patternEditor.buttonData_Click();
   EXPECT_THAT(log.Take(), ElementsAre("open dialog All Files (*.*)|*.*"));
   EXPECT_EQ(patternEditor.data(), "typed.exe");
+}
+
+// The menu beside "Act On" writes the text for the user, and the words
+// under the field say what it will do; OK stores it as typed text would be.
+TEST_F(PatternEditorTest, TheActOnMenuFillsTheFieldAndItsMeaningFollows) {
+  Select(0, 1, 1);
+  ASSERT_TRUE(patternEditor.Form_Load());
+  EXPECT_EQ(patternWindow.meaning, "Starts this command line");
+  log.Take();
+  const std::string menu =
+      "act menu|Keystroke...||Minimize Window|Maximize or Restore Window|Restore Window|Close Window|"
+      "Always on Top, or Not||Web Page...";
+
+  acts.choice = kChooseKeystroke;
+  acts.keys = "keys:Ctrl+K Ctrl+C";
+  patternEditor.buttonActs_Click();
+  EXPECT_THAT(log.Take(), ElementsAre(menu, "keystroke box", "data keys:Ctrl+K Ctrl+C"));
+  EXPECT_EQ(patternWindow.meaning, "Sends Ctrl+K, then Ctrl+C to the window under the pointer");
+
+  acts.choice = kChooseWindow + static_cast<std::int32_t>(WindowCommand::kClose);
+  patternEditor.buttonActs_Click();
+  EXPECT_THAT(log.Take(), ElementsAre(menu, "data window:close"));
+  EXPECT_EQ(patternWindow.meaning, "Closes the window under the pointer");
+
+  acts.choice = kChooseWebPage;
+  acts.typed = "example.com/docs";
+  patternEditor.buttonActs_Click();
+  EXPECT_THAT(log.Take(), ElementsAre(menu, "address box ", "data https://example.com/docs"));
+  // A link there already is offered for changing.
+  acts.typed = " mailto:me@example.com ";
+  patternEditor.buttonActs_Click();
+  EXPECT_THAT(log.Take(), ElementsAre(menu, "address box https://example.com/docs", "data mailto:me@example.com"));
+
+  patternEditor.txtData_Change("keys:Ctlr");
+  EXPECT_EQ(patternWindow.meaning, "\"Ctlr\" is not a key name (in \"keys:Ctlr\").");
+  patternEditor.txtData_Change("window:close");
+  patternEditor.cmdOK_Click();
+  EXPECT_EQ(library.InternalGroups[1].Patterns[1].Data, "window:close");
+}
+
+// Dismissed menus and cancelled boxes leave the text; so does a menu
+// whose editor was closed while it was open.
+TEST_F(PatternEditorTest, NothingChosenLeavesTheField) {
+  Select(0, 1, 1);
+  ASSERT_TRUE(patternEditor.Form_Load());
+  patternEditor.txtData_Change("typed.exe");
+  log.Take();
+  for (const std::int32_t choice : {std::int32_t{0}, std::int32_t{kChooseKeystroke}, std::int32_t{kChooseWebPage}}) {
+    acts.choice = choice;
+    patternEditor.buttonActs_Click();
+  }
+  acts.choice = kChooseWindow;
+  acts.whileOpen = [&] { patternEditor.Form_Unload(); };
+  patternEditor.buttonActs_Click();
+  EXPECT_EQ(patternEditor.data(), "typed.exe");
+  EXPECT_THAT(log.Take(), Contains("keystroke box"));
+  EXPECT_EQ(patternWindow.data, "notepad.exe");  // as loaded; the user typed the rest
+}
+
+TEST_F(PatternEditorTest, AnExternalPatternsActOnIsNotTheUsersToFill) {
+  Select(1, 1, 2);
+  ASSERT_TRUE(patternEditor.Form_Load());
+  log.Take();
+  acts.choice = kChooseWindow;
+  patternEditor.buttonActs_Click();
+  EXPECT_THAT(log.Take(), IsEmpty());
+  EXPECT_EQ(patternWindow.meaning, "");
 }
 
 TEST_F(PatternEditorTest, DirectionButtonAppendsItsCodeAndRestartsTheAnimation) {
