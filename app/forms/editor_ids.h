@@ -21,6 +21,10 @@ inline constexpr int kBehaviourLabel = 1007;  // "Behaviour: " (group editor)
 // behaviourOptions(k) is behaviourOptions + k: 0 "Popup", 1 "Direct" (group
 // editor).
 inline constexpr int behaviourOptions = 1008;
+// Beside the browse button: the menu that fills "Act On" (pattern editor).
+inline constexpr int buttonActs = 1010;
+// Under the settings: what "Act On" will do, in words (pattern editor).
+inline constexpr int lblMeaning = 1011;
 
 inline constexpr int actionsFrame = 1020;  // "Actions"
 inline constexpr int txtActions = 1021;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/act_on_win32.h"
 #include "forms/arrow_image.h"
 #include "forms/editor_ids.h"
 #include "forms/editors.h"
@@ -22,33 +23,9 @@ namespace {
 
 namespace ids = editor_ids;
 
-constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
 constexpr COLORREF kBoxGround = RGB(255, 255, 255);
 
 COLORREF ToColorRef(Colour colour) { return RGB(colour.red, colour.green, colour.blue); }
-
-// ---- The dialog template: no items; the controls are made at load, in
-// pixels.
-
-void AppendText(std::vector<WORD>& words, const wchar_t* text) {
-  for (; *text != L'\0'; ++text) words.push_back(static_cast<WORD>(*text));
-  words.push_back(0);
-}
-
-std::vector<WORD> DialogTemplate(const wchar_t* caption) {
-  DLGTEMPLATE header = {};
-  header.style = kDialogStyle;
-  header.cx = 100;
-  header.cy = 100;
-  std::vector<WORD> words((sizeof header + 1) / sizeof(WORD));
-  std::memcpy(words.data(), &header, sizeof header);
-  words.push_back(0);  // no menu
-  words.push_back(0);  // the standard dialog class
-  AppendText(words, caption);
-  words.push_back(8);  // point size of the dialog's font, which every control uses
-  AppendText(words, L"Verdana");
-  return words;
-}
 
 // ---- Pictures.
 
@@ -74,8 +51,9 @@ HBITMAP BitmapFromPixels(const Colour* pixels, int width, int height) {
   return bitmap;
 }
 
-// The browse button's picture: an open folder on the button's own face.
-HBITMAP CreateFolderBitmap() {
+// A 16-pixel picture on the buttons' ground, drawn by `paint`.
+template <class Paint>
+HBITMAP SmallPicture(Paint paint) {
   constexpr int kSize = 16;
   const HDC screen = GetDC(nullptr);
   const HBITMAP bitmap = CreateCompatibleBitmap(screen, kSize, kSize);
@@ -88,24 +66,43 @@ HBITMAP CreateFolderBitmap() {
   const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
   const RECT all = {0, 0, kSize, kSize};
   FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
-  const HPEN outline = CreatePen(PS_SOLID, 1, RGB(96, 72, 0));
-  const HBRUSH back = CreateSolidBrush(RGB(216, 168, 32));
-  const HBRUSH front = CreateSolidBrush(RGB(255, 216, 64));
-  const HGDIOBJ oldPen = SelectObject(dc, outline);
-  const HGDIOBJ oldBrush = SelectObject(dc, back);
-  const POINT body[] = {{1, 3}, {6, 3}, {7, 5}, {14, 5}, {14, 13}, {1, 13}};
-  Polygon(dc, body, 6);
-  SelectObject(dc, front);
-  const POINT flap[] = {{1, 13}, {4, 7}, {15, 7}, {12, 13}};
-  Polygon(dc, flap, 4);
-  SelectObject(dc, oldBrush);
-  SelectObject(dc, oldPen);
-  DeleteObject(front);
-  DeleteObject(back);
-  DeleteObject(outline);
+  paint(dc);
   SelectObject(dc, oldBitmap);
   DeleteDC(dc);
   return bitmap;
+}
+
+// The browse button's picture: an open folder on the button's own face.
+HBITMAP CreateFolderBitmap() {
+  return SmallPicture([](HDC dc) {
+    const HPEN outline = CreatePen(PS_SOLID, 1, RGB(96, 72, 0));
+    const HBRUSH back = CreateSolidBrush(RGB(216, 168, 32));
+    const HBRUSH front = CreateSolidBrush(RGB(255, 216, 64));
+    const HGDIOBJ oldPen = SelectObject(dc, outline);
+    const HGDIOBJ oldBrush = SelectObject(dc, back);
+    const POINT body[] = {{1, 3}, {6, 3}, {7, 5}, {14, 5}, {14, 13}, {1, 13}};
+    Polygon(dc, body, 6);
+    SelectObject(dc, front);
+    const POINT flap[] = {{1, 13}, {4, 7}, {15, 7}, {12, 13}};
+    Polygon(dc, flap, 4);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(front);
+    DeleteObject(back);
+    DeleteObject(outline);
+  });
+}
+
+// A small triangle pointing down: the button opens a menu.
+HBITMAP CreateChoicesBitmap() {
+  return SmallPicture([](HDC dc) {
+    const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    const HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    const POINT triangle[] = {{4, 6}, {11, 6}, {8, 10}, {7, 10}};
+    Polygon(dc, triangle, 4);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+  });
 }
 
 // ---- Ports.
@@ -297,11 +294,12 @@ class DialogWindow : public Base {
 class PatternWindow : public DialogWindow<PatternEditorWindow> {
  public:
   void SetData(std::string_view text) override { SetText(ids::txtData, text); }
+  void SetMeaning(std::string_view text) override { SetText(ids::lblMeaning, text); }
   void SetDisable(bool checked) override {
     CheckDlgButton(dialog_, ids::checkDisable, checked ? BST_CHECKED : BST_UNCHECKED);
   }
   void EnableSettings(bool enabled) override {
-    for (const int id : {ids::txtName, ids::txtData, ids::buttonData, ids::checkDisable}) {
+    for (const int id : {ids::txtName, ids::txtData, ids::buttonData, ids::buttonActs, ids::checkDisable}) {
       EnableWindow(GetDlgItem(dialog_, id), enabled ? TRUE : FALSE);
     }
   }
@@ -379,13 +377,16 @@ struct Common {
     for (const HBITMAP arrow : arrows) {
       if (arrow != nullptr) DeleteObject(arrow);
     }
-    if (folder != nullptr) DeleteObject(folder);
+    for (const HBITMAP picture : {folder, choices}) {
+      if (picture != nullptr) DeleteObject(picture);
+    }
   }
 
   BoxCanvas canvas;
   WindowDemoTimer timer;
   std::array<HBITMAP, kDirectionCount> arrows = {};
   HBITMAP folder = nullptr;
+  HBITMAP choices = nullptr;
 };
 
 // One kind of editor: its model and the controls of its settings frame.
@@ -418,7 +419,7 @@ constexpr int kRowStep = kRowHeight + 6;
 class frmPattern : public EditorDialog {
  public:
   frmPattern(Library& library, MessageBoxes& messages, Common& common)
-      : messages_(messages), model_(library, messages_, window_, files_, common.canvas, common.timer) {}
+      : messages_(messages), model_(library, messages_, window_, files_, acts_, common.canvas, common.timer) {}
 
   void Attach(HWND dialog) override {
     messages_.Attach(dialog);
@@ -427,15 +428,22 @@ class frmPattern : public EditorDialog {
   }
 
   int MakeSettings(HWND dialog, Common& common) override {
-    const int bottom = kFirstRowTop + 3 * kRowStep + 4;
+    // A line more than the three rows, for the words of the meaning.
+    const int meaningTop = kFirstRowTop + 3 * kRowStep - 4;
+    const int bottom = meaningTop + 16 + 6;
     MakeControl(dialog, "BUTTON", "Settings", BS_GROUPBOX, 0, ids::settingsFrame,
                 {kFrameLeft, kSettingsTop, kFrameWidth, bottom - kSettingsTop});
     MakeNameRow(dialog, kFirstRowTop);
     const int dataTop = kFirstRowTop + kRowStep;
     MakeControl(dialog, "STATIC", "Act On: ", SS_LEFT | SS_NOPREFIX, 0, ids::kDataLabel,
                 {kLabelLeft, dataTop + 3, kLabelWidth, 16});
+    // The field gives way to the menu button; the browse button stays.
     MakeControl(dialog, "EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, ids::txtData,
-                {kFieldLeft, dataTop, kFieldRight - kFieldLeft - 28, kRowHeight});
+                {kFieldLeft, dataTop, kFieldRight - kFieldLeft - 56, kRowHeight});
+    const HWND choices = MakeControl(dialog, "BUTTON", "", WS_TABSTOP | BS_PUSHBUTTON | BS_BITMAP | BS_FLAT, 0,
+                                     ids::buttonActs, {kFieldRight - 52, dataTop, 24, kRowHeight});
+    common.choices = CreateChoicesBitmap();
+    SendMessageA(choices, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(common.choices));
     const HWND browse = MakeControl(dialog, "BUTTON", "", WS_TABSTOP | BS_PUSHBUTTON | BS_BITMAP | BS_FLAT, 0,
                                     ids::buttonData, {kFieldRight - 24, dataTop, 24, kRowHeight});
     common.folder = CreateFolderBitmap();
@@ -443,6 +451,9 @@ class frmPattern : public EditorDialog {
     // The box follows its caption, which ends in a colon.
     MakeControl(dialog, "BUTTON", "Disable Drovana on execution:", WS_TABSTOP | BS_AUTOCHECKBOX | BS_LEFTTEXT, 0,
                 ids::checkDisable, {kLabelLeft, kFirstRowTop + 2 * kRowStep + 1, 240, 20});
+    MakeControl(dialog, "STATIC", "", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, 0, ids::lblMeaning,
+                {kLabelLeft, meaningTop, kFieldRight - kLabelLeft, 16});
+    acts_.Attach(dialog, ids::buttonActs);
     return bottom;
   }
 
@@ -456,6 +467,8 @@ class frmPattern : public EditorDialog {
       model_.checkDisable_Click(IsDlgButtonChecked(dialog, id) == BST_CHECKED);
     } else if (id == ids::buttonData && code == BN_CLICKED) {
       model_.buttonData_Click();
+    } else if (id == ids::buttonActs && code == BN_CLICKED) {
+      model_.buttonActs_Click();
     }
   }
 
@@ -466,6 +479,7 @@ class frmPattern : public EditorDialog {
   EditorMessages messages_;
   PatternWindow window_;
   OpenDialog files_;
+  ActOnDialogsWin32 acts_;
   PatternEditor model_;
 };
 

@@ -1,5 +1,7 @@
 #include "forms/ui_win32.h"
 
+#include <cstring>
+
 namespace drovana::win32 {
 
 HFONT VerdanaFont() {
@@ -36,6 +38,30 @@ LRESULT CALLBACK FormWindow::WindowProc(HWND window, UINT message, WPARAM wParam
   LRESULT result = 0;
   Guarded([&] { result = form->Handle(message, wParam, lParam); });
   return result;
+}
+
+namespace {
+
+void AppendText(std::vector<WORD>& words, const wchar_t* text) {
+  for (; *text != L'\0'; ++text) words.push_back(static_cast<WORD>(*text));
+  words.push_back(0);
+}
+
+}  // namespace
+
+std::vector<WORD> DialogTemplate(const wchar_t* caption) {
+  DLGTEMPLATE header = {};
+  header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+  header.cx = 100;
+  header.cy = 100;
+  std::vector<WORD> words((sizeof header + 1) / sizeof(WORD));
+  std::memcpy(words.data(), &header, sizeof header);
+  words.push_back(0);  // no menu
+  words.push_back(0);  // the standard dialog class
+  AppendText(words, caption);
+  words.push_back(8);  // point size of the dialog's font, which every control uses
+  AppendText(words, L"Verdana");
+  return words;
 }
 
 std::string TextOf(HWND window) {

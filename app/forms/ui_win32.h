@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace drovana::win32 {
 
@@ -16,6 +17,11 @@ HFONT VerdanaFont();
 // A child control in the font above. Its identifier is `id`.
 HWND CreateControl(HWND parent, const char* className, std::string_view text, DWORD style, int x, int y, int width,
                    int height, int id, DWORD exStyle = 0);
+
+// A modal dialog of the standard class with no items, in Verdana at 8
+// points, for DialogBoxIndirectParam: its controls are made at load, in
+// pixels.
+std::vector<WORD> DialogTemplate(const wchar_t* caption);
 
 std::string TextOf(HWND window);
 void SetText(HWND window, std::string_view text);

@@ -288,7 +288,14 @@ bool DrovanaApp::ChooseComboEntry(HWND combo, int index) {
   const auto height = static_cast<int>(Send(combo, CB_GETITEMHEIGHT, 0));
   RECT inside = {};
   GetClientRect(list, &inside);
-  POINT entry = {inside.right / 2, height * index + height / 2};
+  // A long list opens scrolled to the entry chosen before: scrolled as the
+  // user would with its bar, the entry shows.
+  auto top = static_cast<int>(Send(list, LB_GETTOPINDEX));
+  if (height > 0 && (index < top || index >= top + inside.bottom / height)) {
+    Send(list, LB_SETTOPINDEX, static_cast<WPARAM>(index));
+    top = static_cast<int>(Send(list, LB_GETTOPINDEX));
+  }
+  POINT entry = {inside.right / 2, height * (index - top) + height / 2};
   ClientToScreen(list, &entry);
   // The list closes after the choice is made: until then it covers what
   // lies below the box, and the next click would land on it.

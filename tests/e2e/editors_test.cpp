@@ -14,6 +14,7 @@
 #include "drovana_app.h"
 #include "drovana_client.h"
 #include "drovana_test.h"
+#include "forms/act_on_win32.h"
 #include "forms/editor_ids.h"
 #include "forms/editors.h"
 #include "forms/main_window.h"
@@ -251,6 +252,63 @@ TEST_F(EditorsAdd, ANewGroupAndPatternShowInTheTreeAndTheGestureRunsTheCommand) 
 
   ASSERT_TRUE(ExitFromTray());
   EXPECT_EQ(Read(L"patterns.ini"), GroupLines("Tools", 2, "4657", {{"Marker", program + " marker.txt added", "31"}}));
+}
+
+// ---- Filling "Act On" for the user.
+
+class EditorsActOn : public Editors {};
+
+// The menu beside "Act On": a keystroke pressed in the box's field and a
+// key picked from its list, a window command, then a web page; the words
+// under the field follow, and OK stores the last.
+TEST_F(EditorsActOn, TheMenuFillsTheFieldAndTheWordsSayWhatItDoes) {
+  WriteFiles(GroupLines("Tools", 2, "", {{"Action", "notepad.exe", "31"}}));
+  DrovanaApp& app = Start();
+  ASSERT_TRUE(app.Started());
+  ASSERT_TRUE(app.ClickNode(1));
+  const std::optional<EditorWindow> pattern = Open(kEditButton, "Edit Pattern");
+  ASSERT_TRUE(pattern.has_value());
+  EXPECT_EQ(pattern->Text(ids::lblMeaning), "Starts this command line");
+  constexpr int kEntries = 7;  // spacers left out
+
+  ASSERT_TRUE(pattern->ClickControl(ids::buttonActs));
+  ASSERT_TRUE(ChooseMenuEntry(1, kEntries));  // "Keystroke..."
+  const HWND box = app.WaitForWindow("#32770", "Keystroke");
+  ASSERT_NE(box, nullptr);
+  // The field has the focus and takes Ctrl+W as it is pressed.
+  ASSERT_TRUE(PressKey("ctrl+w"));
+  const HWND field = GetDlgItem(box, win32::act_on_ids::kCapture);
+  ASSERT_TRUE(WaitUntil([&] { return ControlText(field) == "Ctrl+W"; })) << ControlText(field);
+  // Win, which no field takes, from the list.
+  ASSERT_TRUE(app.ChooseComboEntry(GetDlgItem(box, win32::act_on_ids::kKeyList), 3));
+  ASSERT_TRUE(ClickWindow(GetDlgItem(box, win32::act_on_ids::kAdd)));
+  ASSERT_TRUE(WaitUntil([&] { return ControlText(field) == "Ctrl+W Win"; })) << ControlText(field);
+  SaveWindowShot(L"readme-keystroke.bmp", box, 0);
+  ASSERT_TRUE(ClickWindow(GetDlgItem(box, IDOK)));
+  ASSERT_TRUE(WaitUntil([&] { return pattern->Text(ids::txtData) == "keys:Ctrl+W Win"; }))
+      << pattern->Text(ids::txtData);
+  EXPECT_EQ(pattern->Text(ids::lblMeaning), "Sends Ctrl+W, then Win to the window under the pointer");
+  ASSERT_TRUE(pattern->WaitForStrokes(2));
+  SaveWindowShot(L"readme-pattern-keys.bmp", pattern->window(), 0);
+
+  ASSERT_TRUE(pattern->ClickControl(ids::buttonActs));
+  ASSERT_TRUE(ChooseMenuEntry(5, kEntries));  // "Close Window"
+  ASSERT_TRUE(WaitUntil([&] { return pattern->Text(ids::txtData) == "window:close"; }));
+  EXPECT_EQ(pattern->Text(ids::lblMeaning), "Closes the window under the pointer");
+
+  ASSERT_TRUE(pattern->ClickControl(ids::buttonActs));
+  ASSERT_TRUE(ChooseMenuEntry(7, kEntries));  // "Web Page..."
+  const HWND page = app.WaitForWindow("#32770", "Web Page");
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(PressKey(KeysFor("example.com")));
+  ASSERT_TRUE(WaitUntil([&] { return ControlText(GetDlgItem(page, win32::act_on_ids::kAddress)) == "example.com"; }));
+  ASSERT_TRUE(PressKey("Return"));
+  ASSERT_TRUE(WaitUntil([&] { return pattern->Text(ids::txtData) == "https://example.com"; }));
+  EXPECT_EQ(pattern->Text(ids::lblMeaning), "Opens https://example.com as the Run box would");
+
+  ASSERT_TRUE(pattern->Close(ids::cmdOK));
+  ASSERT_TRUE(ExitFromTray());
+  EXPECT_EQ(Read(L"patterns.ini"), GroupLines("Tools", 2, "", {{"Action", "https://example.com", "31"}}));
 }
 
 // ---- Cancelling.

@@ -128,6 +128,9 @@ void SaveScreenshot(const std::wstring& name) {
 }
 
 void SaveWindowShot(const std::wstring& name, HWND window, int margin) {
+  // Painted now, with every change of text made so far: a window repaints
+  // itself only when its program next looks at its messages.
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   RECT rect = {};
   GetWindowRect(window, &rect);
   InflateRect(&rect, margin, margin);
