@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "actions/action_text.h"
+#include "recognition/ports.h"
 
 namespace drovana {
 
@@ -50,12 +51,6 @@ class ProcessStarter {
   virtual std::string Open(std::string_view target) = 0;
 };
 
-struct ScreenPoint {
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
-};
-
 // What the actions do to the top-level window under a point of the screen:
 // the window the user drew the gesture over. Each returns why nothing was
 // done (no window there, one that would not come to the front, one that
@@ -71,14 +66,6 @@ class WindowActions {
   virtual std::string Command(ScreenPoint at, WindowCommand command) = 0;
   // Where the pointer is now.
   virtual ScreenPoint Pointer() = 0;
-};
-
-// Where the gesture that completed began: where its trigger was pressed,
-// or without a trigger, where its first stroke started.
-class GestureOrigin {
- public:
-  virtual ~GestureOrigin() = default;
-  virtual ScreenPoint Origin() const = 0;
 };
 
 class MessagePoster {

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "actions/ports.h"
 #include "input/deferred_dispatch.h"
 #include "input/pause.h"
 #include "input/trigger_press.h"
