@@ -12,9 +12,12 @@ Program::Program(ProgramPorts ports)
       externals(library, ports.sharedView, ports.tree),
       router(recognizer, deferred, preferences.values,
              {ports.trace, ports.panel, externals, ports.passed, ports.pause}),
+      hints(library, dispatcher, preferences.values, ports.hints),
       ports_(ports),
       patternFiles_(ports.files) {
   dispatcher.SetOrigin(&router);
+  dispatcher.SetWatch(&hints);
+  recognizer.SetWatch(&hints);
 }
 
 void Program::LoadAtStartup() {

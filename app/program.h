@@ -5,6 +5,7 @@
 
 #include "actions/dispatch.h"
 #include "actions/external.h"
+#include "actions/hints.h"
 #include "actions/ports.h"
 #include "common/message_box.h"
 #include "input/deferred_dispatch.h"
@@ -35,6 +36,7 @@ struct ProgramPorts {
   PassedOn& passed;
   PausePort& pause;
   WindowActions& windows;
+  HintDisplay& hints;
 };
 
 class Program {
@@ -73,6 +75,7 @@ class Program {
   Recognizer recognizer;
   ExternalInterface externals;
   MessageRouter router;
+  HintFeed hints;
 
  private:
   ProgramPorts ports_;

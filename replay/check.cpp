@@ -37,11 +37,6 @@ constexpr int kMinSteps = 20;
 constexpr int kStepsPastReport = 5;
 constexpr int kMaxSteps = 20000;  // 200,000 px: no screen is that wide
 
-const char* DirectionName(DirectionCode code) {
-  static const char* const kNames[] = {"up", "down", "left", "right", "up-right", "down-left", "down-right", "up-left"};
-  return code < kDirectionCount ? kNames[code] : "no direction";
-}
-
 // ---------------------------------------------------------------- drawing
 
 struct Event {

@@ -23,7 +23,8 @@ class NullPorts : public GestureTimer,
                   public SharedView,
                   public PassedOn,
                   public PausePort,
-                  public WindowActions {
+                  public WindowActions,
+                  public HintDisplay {
  public:
   // The program's ports: this object for all but its files and its trace.
   ProgramPorts Ports(FileStore& files, DebugTrace& trace) {
@@ -42,7 +43,8 @@ class NullPorts : public GestureTimer,
             .sharedView = *this,
             .passed = *this,
             .pause = *this,
-            .windows = *this};
+            .windows = *this,
+            .hints = *this};
   }
   ProgramPorts Ports(FileStore& files) { return Ports(files, *this); }
 
@@ -66,6 +68,8 @@ class NullPorts : public GestureTimer,
   std::string SendKeys(ScreenPoint, std::span<const Chord>) override { return {}; }
   std::string Command(ScreenPoint, WindowCommand) override { return {}; }
   ScreenPoint Pointer() override { return {}; }
+  void ShowUnderWay(std::span<const GestureHint>) override {}
+  void ShowRan(std::string_view, std::int32_t) override {}
   void Post(WindowHandle, std::uint32_t, std::int32_t, std::int32_t) override {}
   WindowHandle TakeForeground() override { return 0; }
   void GiveBack(WindowHandle) override {}

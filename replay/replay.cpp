@@ -35,7 +35,8 @@ struct Session::Ports : GestureTimer,
                         SharedView,
                         PassedOn,
                         PausePort,
-                        WindowActions {
+                        WindowActions,
+                        HintDisplay {
   Ports(std::ostream& stream, FileStore& store, Options replayOptions)
       : out(stream), files(store), options(replayOptions) {}
 
@@ -150,6 +151,10 @@ struct Session::Ports : GestureTimer,
     if (auto reason = Failed()) return *reason;
     if (!options.exec) return {};
 #ifdef _WIN32
+    // In quotes for the command shell, which a quote in the link would end.
+    for (const char c : target) {
+      if (c == '"' || static_cast<unsigned char>(c) < 0x20) return "The link could not be opened.";
+    }
     const std::string command = "start \"\" \"" + std::string(target) + "\"";
 #else
     // Quoted whole, so that the link is one argument and nothing in it is
@@ -172,6 +177,14 @@ struct Session::Ports : GestureTimer,
     return Failed().value_or("");
   }
   ScreenPoint Pointer() override { return {}; }
+
+  // The hint, as its lines read.
+  void ShowUnderWay(std::span<const GestureHint> hints) override {
+    std::string line = "hint";
+    for (std::size_t i = 0; i < hints.size(); ++i) line += (i == 0 ? " " : ", ") + HintText(hints[i]);
+    out.Line(hints.empty() ? "hint none" : line);
+  }
+  void ShowRan(std::string_view name, std::int32_t) override { out.Line("hint ran " + std::string(name)); }
 
   void Post(WindowHandle window, std::uint32_t message, std::int32_t wParam, std::int32_t lParam) override {
     out.Line("post " + std::to_string(window) + " " + std::to_string(message) + " " + std::to_string(wParam) + " " +
@@ -229,7 +242,8 @@ Session::Session(FileStore& files, std::ostream& out, Options options)
                 .sharedView = *ports_,
                 .passed = *ports_,
                 .pause = *ports_,
-                .windows = *ports_}) {
+                .windows = *ports_,
+                .hints = *ports_}) {
   program_.dispatcher.mainWindow = 1;  // a window to own the menus
   ports_->whileOpen = [this] { return RunWhileOpen(); };
   program_.LoadAtStartup();

@@ -361,6 +361,20 @@ std::string DescribeAction(std::string_view data) {
   return {};
 }
 
+std::vector<KeyEvent> Unfinished(std::span<const KeyEvent> plan, std::size_t sent) {
+  std::vector<Key> down;
+  for (std::size_t i = 0; i < sent && i < plan.size(); ++i) {
+    if (!plan[i].up) {
+      down.push_back(plan[i].key);
+    } else {
+      std::erase(down, plan[i].key);
+    }
+  }
+  std::vector<KeyEvent> releases;
+  for (auto key = down.rbegin(); key != down.rend(); ++key) releases.push_back({*key, true});
+  return releases;
+}
+
 std::span<const Key> HoldableKeys() {
   // Left and right Ctrl, Shift, Alt and Win: released and pressed again by
   // side, so that a right-hand key stays the one the user holds.

@@ -100,6 +100,11 @@ inline constexpr Key kMaskKey{0xE8, false};
 // before each of its releases is seen alone.
 std::vector<KeyEvent> KeystrokePlan(std::span<const Chord> chords, std::span<const Key> held);
 
+// When only the first `sent` events of `plan` went out: the releases of the
+// keys they pressed and did not release, last pressed first, so that none
+// is left down.
+std::vector<KeyEvent> Unfinished(std::span<const KeyEvent> plan, std::size_t sent);
+
 // The modifier keys, left and right, that `KeystrokePlan` is told are held.
 std::span<const Key> HoldableKeys();
 

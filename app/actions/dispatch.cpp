@@ -22,7 +22,23 @@ void Dispatcher::DispatchInternal(std::int32_t g, std::int32_t p) {
     }
     return;
   }
-  if ((ArmedSource == 0 && ArmedGroup == g) || behaviour == kBehaviourDirect) RunPattern(g, p);
+  if (Acts(0, g, p)) RunPattern(g, p);
+}
+
+bool Dispatcher::Acts(std::int32_t a, std::int32_t g, std::int32_t p) const {
+  std::int32_t behaviour = 0;
+  if (a == 0) {
+    const GroupRecord* group = library_.InternalGroups.Find(g);
+    if (group == nullptr) return false;
+    behaviour = group->Behaviour;
+  } else {
+    const ApplicationRecord* application = library_.Applications.Find(a);
+    const ExternalGroupRecord* group = application != nullptr ? application->Groups.Find(g) : nullptr;
+    if (group == nullptr) return false;
+    behaviour = group->Behaviour;
+  }
+  if (p == 0) return behaviour == kBehaviourPopup || behaviour == kBehaviourDirect;
+  return (ArmedSource == a && ArmedGroup == g) || behaviour == kBehaviourDirect;
 }
 
 void Dispatcher::DispatchExternal(std::int32_t a, std::int32_t g, std::int32_t p) {
@@ -40,7 +56,7 @@ void Dispatcher::DispatchExternal(std::int32_t a, std::int32_t g, std::int32_t p
     }
     return;
   }
-  if ((ArmedSource == a && ArmedGroup == g) || behaviour == kBehaviourDirect) PostExternalPattern(a, g, p);
+  if (Acts(a, g, p)) PostExternalPattern(a, g, p);
 }
 
 template <class FindGroup>
@@ -64,6 +80,7 @@ std::int32_t Dispatcher::ShowMenu(FindGroup findGroup) {
 }
 
 void Dispatcher::ShowGroupMenu(std::int32_t g) {
+  Tell(0, g, 0);
   TakeForeground();
   // A choice acts on the window the menu opened over, not where the
   // gesture that opened it began.
@@ -73,6 +90,7 @@ void Dispatcher::ShowGroupMenu(std::int32_t g) {
 }
 
 void Dispatcher::ShowExternalGroupMenu(std::int32_t a, std::int32_t g) {
+  Tell(a, g, 0);
   TakeForeground();
   const ApplicationRecord* application = library_.Applications.Find(a);
   if (application == nullptr) return;
@@ -107,6 +125,7 @@ void Dispatcher::RunPatternAt(std::int32_t g, std::int32_t p, ScreenPoint at) {
   const bool disable = pattern->Disable == 1;
   const bool start = pattern->Kind == 0;
   const std::string data = pattern->Data;
+  Tell(0, g, p);
 
   // Before the start, so that recognition is off even if the start fails.
   if (disable) ports_.enable.SetEnabled(false);
@@ -150,8 +169,12 @@ void Dispatcher::PostExternalPattern(std::int32_t a, std::int32_t g, std::int32_
   if (application->Window == 0) return;
   const ExternalPatternRecord* pattern = FindPattern(application->Groups, g, p);
   if (pattern == nullptr) return;
-  ports_.poster.Post(application->Window, static_cast<std::uint32_t>(pattern->Message), pattern->WParam,
-                     pattern->LParam);
+  const WindowHandle window = application->Window;
+  const auto message = static_cast<std::uint32_t>(pattern->Message);
+  const std::int32_t wParam = pattern->WParam;
+  const std::int32_t lParam = pattern->LParam;
+  Tell(a, g, p);
+  ports_.poster.Post(window, message, wParam, lParam);
 }
 
 void Dispatcher::TakeForeground() { PreviousForeground = ports_.foreground.TakeForeground(); }

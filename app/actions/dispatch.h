@@ -23,6 +23,14 @@ struct ActionPorts {
   WindowActions& windows;
 };
 
+// Told when a gesture or a menu's choice acts: a group's menu shows, a
+// pattern runs, a command is posted.
+class ActionWatch {
+ public:
+  virtual ~ActionWatch() = default;
+  virtual void Acted(std::int32_t application, std::int32_t group, std::int32_t pattern) = 0;
+};
+
 class Dispatcher : public GestureDispatch {
  public:
   Dispatcher(Library& library, ActionPorts ports);
@@ -43,6 +51,14 @@ class Dispatcher : public GestureDispatch {
   // Where gestures began, which keys and window commands act at; none
   // until it is set (they act at (0, 0) then).
   void SetOrigin(const GestureOrigin* origin) { origin_ = origin; }
+  // Who is told of what acts; nobody by default.
+  void SetWatch(ActionWatch* watch) { watch_ = watch; }
+
+  // Whether the gesture of pattern `p` of group `g` (0: the group's own) of
+  // application `a` (0: the internal library) would act if it completed
+  // now: a group's when it is Popup or Direct, a pattern's when its group
+  // is armed or Direct.
+  bool Acts(std::int32_t a, std::int32_t g, std::int32_t p) const;
 
   // The main window, which owns every menu; 0 until it exists.
   WindowHandle mainWindow = 0;
@@ -68,6 +84,10 @@ class Dispatcher : public GestureDispatch {
   const Library& library_;
   ActionPorts ports_;
   const GestureOrigin* origin_ = nullptr;
+  ActionWatch* watch_ = nullptr;
+  void Tell(std::int32_t a, std::int32_t g, std::int32_t p) {
+    if (watch_ != nullptr) watch_->Acted(a, g, p);
+  }
 };
 
 // A platform's error text without its trailing line break.

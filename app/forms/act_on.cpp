@@ -33,7 +33,10 @@ std::string WindowChoiceText(std::int32_t id) {
 std::string WebPageText(std::string_view typed) {
   typed = TrimBlanks(typed);
   if (typed.empty()) return {};
-  if (SchemeLength(typed) != 0) return std::string(typed);
+  // "localhost:8080" is a host and its port, not a scheme.
+  const std::size_t scheme = SchemeLength(typed);
+  const bool port = scheme != 0 && scheme < typed.size() && typed[scheme] >= '0' && typed[scheme] <= '9';
+  if (scheme != 0 && !port) return std::string(typed);
   return "https://" + std::string(typed);
 }
 
@@ -53,7 +56,11 @@ void KeystrokePicker::Add(Key key, Modifiers modifiers) {
 
 bool KeystrokePicker::Pressed(Key key, Modifiers held) {
   const KeyName* name = NameOf(key);
+  // The keypad's arrows and editing keys come without the extended flag
+  // while Num Lock is off: to a program they are the same keys.
+  if (name == nullptr) name = NameOf({key.code, !key.extended});
   if (name == nullptr || name->modifier) return false;
+  key = name->key;
   Add(key, held);
   return true;
 }

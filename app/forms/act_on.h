@@ -31,8 +31,8 @@ std::span<const ActOnChoice> ActOnChoices();
 std::string WindowChoiceText(std::int32_t id);
 
 // What the web page's box writes for the address typed: as typed when it
-// names its scheme, else an "https://" address; empty when nothing was
-// typed.
+// names its scheme, else an "https://" address ("localhost:8080" names a
+// port, not a scheme); empty when nothing was typed.
 std::string WebPageText(std::string_view typed);
 
 // The modifiers held or checked with a key.
@@ -44,8 +44,9 @@ struct Modifiers {
 };
 
 // The keystroke box: keys pressed in its capture field, or picked from its
-// list (for keys the field cannot take: Tab, Enter, Escape, Win, the media
-// keys), one combination after another.
+// list (for keys the field leaves to the box, Tab, Enter and Escape, and
+// those Windows keeps for itself, Win among them), one combination after
+// another.
 class KeystrokePicker {
  public:
   // A key pressed in the capture field with `held`. A modifier alone and a

@@ -55,34 +55,47 @@ void ShowKeys(HWND dialog, const Keystroke& keystroke) {
   EnableWindow(GetDlgItem(dialog, IDOK), keystroke.picker.empty() ? FALSE : TRUE);
 }
 
-// The capture field takes every key, Tab and Enter among them, and types
-// nothing: each key pressed with the modifiers held joins the keys.
+// Tab, Enter and Escape alone still move on, press OK and cancel, as in
+// any box (the list offers them); so does Alt+F4.
+bool LeftToTheBox(WPARAM key) {
+  const Modifiers held = HeldModifiers();
+  if (key == VK_F4) return held.alt;
+  return (key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE) && !held.ctrl && !held.alt && !held.win;
+}
+
+// The capture field takes every other key and types nothing: each key
+// pressed with the modifiers held joins the keys.
 LRESULT CALLBACK CaptureProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR data) {
   auto* keystroke = reinterpret_cast<Keystroke*>(data);
   switch (message) {
-    case WM_GETDLGCODE:
+    case WM_GETDLGCODE: {
+      const auto* pending = reinterpret_cast<const MSG*>(lParam);
+      if (pending != nullptr && (pending->message == WM_KEYDOWN || pending->message == WM_SYSKEYDOWN) &&
+          LeftToTheBox(pending->wParam)) {
+        return DLGC_WANTCHARS;
+      }
       return DLGC_WANTALLKEYS | DLGC_WANTCHARS;
+    }
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
+      if (LeftToTheBox(wParam)) return DefSubclassProc(field, message, wParam, lParam);
       const bool repeat = (lParam & (1 << 30)) != 0;
       if (repeat) return 0;
       const Key key{static_cast<std::uint8_t>(wParam), (lParam & (1 << 24)) != 0};
-      // The keypad's arrows and editing keys come without the extended
-      // flag when Num Lock is off: they are the same keys to a program.
-      if (keystroke->picker.Pressed(key, HeldModifiers()) ||
-          keystroke->picker.Pressed({key.code, !key.extended}, HeldModifiers())) {
-        ShowKeys(GetParent(field), *keystroke);
-      }
+      if (keystroke->picker.Pressed(key, HeldModifiers())) ShowKeys(GetParent(field), *keystroke);
       return 0;
     }
+    case WM_SYSKEYUP:  // F10 and Alt would open the system menu
+      if (LeftToTheBox(wParam)) break;
+      return 0;
     case WM_CHAR:
     case WM_SYSCHAR:
     case WM_KEYUP:
-    case WM_SYSKEYUP:  // F10 and Alt would open the system menu
       return 0;
     default:
-      return DefSubclassProc(field, message, wParam, lParam);
+      break;
   }
+  return DefSubclassProc(field, message, wParam, lParam);
 }
 
 void LoadKeystroke(HWND dialog, Keystroke& keystroke) {

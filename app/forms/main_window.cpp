@@ -30,7 +30,8 @@ ProgramPorts ProgramPortsOf(const MainWindowPorts& ports, GestureTimer& timer, M
           .sharedView = ports.sharedView,
           .passed = passed,
           .pause = pause,
-          .windows = windows};
+          .windows = windows,
+          .hints = ports.hints};
 }
 
 bool IsInput(std::uint32_t message) { return message >= MSG_MOUSE_MOVE && message <= MSG_EXTERNAL; }

@@ -33,6 +33,7 @@ struct MainWindowPorts {
   MessagePoster& poster;
   ForegroundPort& foreground;
   WindowActions& windows;
+  HintDisplay& hints;
   SharedView& sharedView;
   // The window and what it owns.
   MainWindowView& window;

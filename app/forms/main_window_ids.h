@@ -46,5 +46,6 @@ inline constexpr int kRemoveProgramId = 44;
 inline constexpr int kOpenProgramsComboId = 45;
 inline constexpr int kAddOpenProgramId = 46;
 inline constexpr int kPauseFullscreenCheckId = 47;
+inline constexpr int kHintCheckId = 48;  // "Show the gestures under way beside the pointer"
 
 }  // namespace drovana::win32

@@ -15,6 +15,7 @@
 
 #include "forms/display_window_win32.h"
 #include "forms/editors_win32.h"
+#include "forms/hint_window_win32.h"
 #include "forms/main_window.h"
 #include "forms/main_window_ids.h"
 #include "forms/options_window_win32.h"
@@ -302,6 +303,7 @@ class MainForm : public FormWindow, public MainWindowView {
   Processes processes_;
   Poster poster_;
   DesktopWindows windows_;
+  HintWindow hints_;
   std::unique_ptr<Foreground> foreground_;
   SharedMemory sharedMemory_;
   MappingAdapter mapping_{sharedMemory_};
@@ -518,6 +520,7 @@ int MainForm::Run() {
                                                         .poster = poster_,
                                                         .foreground = *foreground_,
                                                         .windows = windows_,
+                                                        .hints = hints_,
                                                         .sharedView = sharedMemory_,
                                                         .window = *this,
                                                         .tree = tree_view_,

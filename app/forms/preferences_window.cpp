@@ -6,7 +6,8 @@
 namespace drovana {
 
 PreferenceChoices PreferencesWindow::Form_Load() const {
-  return {static_cast<std::int32_t>(inForce_.trigger), inForce_.steady, inForce_.ignore, inForce_.pauseFullscreen};
+  return {static_cast<std::int32_t>(inForce_.trigger), inForce_.steady, inForce_.ignore, inForce_.pauseFullscreen,
+          inForce_.hint};
 }
 
 std::string PreferencesWindow::cboTrigger_Click(std::int32_t index) {
@@ -18,15 +19,13 @@ std::string PreferencesWindow::cboTrigger_Click(std::int32_t index) {
   return apply_(kTriggerKey, TriggerName(trigger));
 }
 
-std::string PreferencesWindow::chkSteady_Click(bool checked) {
-  if (checked == inForce_.steady) return {};
-  return apply_(kSteadyKey, checked ? "on" : "off");
-}
+std::string PreferencesWindow::chkSteady_Click(bool checked) { return Switch(kSteadyKey, inForce_.steady, checked); }
 
 std::string PreferencesWindow::chkFullscreen_Click(bool checked) {
-  if (checked == inForce_.pauseFullscreen) return {};
-  return apply_(kPauseFullscreenKey, checked ? "on" : "off");
+  return Switch(kPauseFullscreenKey, inForce_.pauseFullscreen, checked);
 }
+
+std::string PreferencesWindow::chkHint_Click(bool checked) { return Switch(kHintKey, inForce_.hint, checked); }
 
 std::string PreferencesWindow::AddProgram(std::string_view program) {
   program = TrimBlanks(FileNameOf(program));

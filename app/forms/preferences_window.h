@@ -24,6 +24,7 @@ struct PreferenceChoices {
   bool steady = false;                   // the check box
   std::vector<std::string> ignore = {};  // the list of programs, as written
   bool pauseFullscreen = false;
+  bool hint = false;
   friend bool operator==(const PreferenceChoices&, const PreferenceChoices&) = default;
 };
 
@@ -44,6 +45,7 @@ class PreferencesWindow {
   std::string cboTrigger_Click(std::int32_t index);
   std::string chkSteady_Click(bool checked);
   std::string chkFullscreen_Click(bool checked);
+  std::string chkHint_Click(bool checked);
 
   // A program joins the list by its executable's file name: `program` may
   // be a full path, as browsing gives it. One listed already, or no name,
@@ -53,6 +55,11 @@ class PreferencesWindow {
   std::string RemoveProgram(std::int32_t index);
 
  private:
+  // An on-off preference's box: only a change is applied.
+  std::string Switch(std::string_view key, bool inForce, bool checked) {
+    return checked == inForce ? std::string() : apply_(key, checked ? "on" : "off");
+  }
+
   const Preferences& inForce_;
   Apply apply_;
   Apply remove_;

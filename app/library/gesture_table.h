@@ -96,6 +96,14 @@ class GestureTable final : public ListWatch {
 
   void ResetProgress();
 
+  // Calls `visit(entry)` in order for every entry whose progress is not 0.
+  template <class Visit>
+  void ForEachUnderWay(Visit visit) const {
+    for (std::size_t entry = 0; entry < positions_.size(); ++entry) {
+      if (moving_[entry] != 0) visit(entry);
+    }
+  }
+
   // The code after which a further report of the same code would change no
   // progress: the matcher skips such repeats until anything else happens.
   bool IsSettled(DirectionCode code) const { return settled_ == code; }

@@ -81,6 +81,10 @@ bool ApplyPreference(Preferences& preferences, std::string_view key, std::string
     preferences.steady = OnOff(value).value_or(defaults.steady);
     return true;
   }
+  if (lower == kHintKey) {
+    preferences.hint = OnOff(value).value_or(defaults.hint);
+    return true;
+  }
   return false;
 }
 

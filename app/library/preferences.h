@@ -40,6 +40,7 @@ struct Preferences {
   // front of which gestures pause, as written, each once.
   std::vector<std::string> ignore = {};
   bool pauseFullscreen = false;  // gestures pause while a window in front covers its monitor
+  bool hint = false;             // the gestures under way, and what ran, beside the pointer
   friend bool operator==(const Preferences&, const Preferences&) = default;
 };
 
@@ -48,6 +49,7 @@ inline constexpr std::string_view kTriggerKey = "trigger";
 inline constexpr std::string_view kSteadyKey = "steady";
 inline constexpr std::string_view kIgnoreKey = "ignore";
 inline constexpr std::string_view kPauseFullscreenKey = "pause-fullscreen";
+inline constexpr std::string_view kHintKey = "hint";
 
 // Whether a key takes one line per value rather than one value.
 bool IsListKey(std::string_view key);

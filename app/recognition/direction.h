@@ -21,6 +21,13 @@ enum : DirectionCode {
 };
 inline constexpr int kDirectionCount = 8;
 
+// "up", "down", "left", "right", "up-right", "down-left", "down-right",
+// "up-left"; "no direction" for any other code.
+inline const char* DirectionName(DirectionCode code) {
+  static const char* const kNames[] = {"up", "down", "left", "right", "up-right", "down-left", "down-right", "up-left"};
+  return code < kDirectionCount ? kNames[code] : "no direction";
+}
+
 // One slot per direction: its vector, and the movement accumulated while
 // the pointer has kept heading that way.
 struct DirectionRecord {

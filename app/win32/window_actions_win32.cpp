@@ -15,11 +15,45 @@ constexpr const char* kNoWindow = "There is no window under the pointer.";
 // How long a window may take to come to the front, in milliseconds.
 constexpr int kFrontWait = 500;
 
-// The top-level window the user sees at `at`: not the desktop, which
-// WindowFromPoint names where no window is.
+bool Ours(HWND window) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  return process == GetCurrentProcessId();
+}
+
+// The first top-level window, front to back, that shows at `point` and is
+// not Drovana's own.
+struct Below {
+  POINT point;
+  HWND found = nullptr;
+  static BOOL CALLBACK Visit(HWND window, LPARAM self) {
+    auto& below = *reinterpret_cast<Below*>(self);
+    const auto extended = static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE));
+    const bool clickThrough = (extended & WS_EX_LAYERED) != 0 && (extended & WS_EX_TRANSPARENT) != 0;
+    RECT rect = {};
+    if (!IsWindowVisible(window) || IsIconic(window) || clickThrough || Ours(window) || !GetWindowRect(window, &rect) ||
+        !PtInRect(&rect, below.point)) {
+      return TRUE;
+    }
+    below.found = window;
+    return FALSE;
+  }
+};
+
+// The top-level window the user sees at `at`, in the screen's own pixels
+// (the hooks' coordinates, which a program Windows scales does not share):
+// not the desktop, which is there where no window is, and not Drovana's own
+// windows, which a menu brings to the front over the window it was opened
+// for and which no gesture means.
 HWND TopWindowAt(ScreenPoint at) {
-  const HWND hit = WindowFromPoint(POINT{at.x, at.y});
-  const HWND top = hit != nullptr ? GetAncestor(hit, GA_ROOT) : nullptr;
+  const POINT point{at.x, at.y};
+  const HWND hit = WindowFromPhysicalPoint(point);
+  HWND top = hit != nullptr ? GetAncestor(hit, GA_ROOT) : nullptr;
+  if (top != nullptr && Ours(top)) {
+    Below below{point};
+    EnumWindows(Below::Visit, reinterpret_cast<LPARAM>(&below));
+    top = below.found;
+  }
   return top != GetDesktopWindow() ? top : nullptr;
 }
 
@@ -80,7 +114,12 @@ std::string SendKeyEvents(std::span<const KeyEvent> events) {
   }
   const UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
   if (sent == inputs.size()) return {};
-  return SystemErrorText(GetLastError());
+  std::string error = SystemErrorText(GetLastError());
+  // Another program's input came between (a secure desktop, a blocked
+  // input): what went out and pressed a key is let go.
+  const std::vector<KeyEvent> releases = Unfinished(events, sent);
+  if (!releases.empty()) SendKeyEvents(releases);
+  return error;
 }
 
 std::string DesktopWindows::SendKeys(ScreenPoint at, std::span<const Chord> chords) {
@@ -133,7 +172,7 @@ std::string DesktopWindows::Command(ScreenPoint at, WindowCommand command) {
 
 ScreenPoint DesktopWindows::Pointer() {
   POINT point = {};
-  GetCursorPos(&point);
+  GetPhysicalCursorPos(&point);
   return {point.x, point.y};
 }
 

@@ -81,10 +81,11 @@ TEST_F(ProgramActions, KeysReachTheWindowUnderThePointerThoughAnotherIsInFront) 
 }
 
 // A choice from a Popup group's menu acts on the window the menu opened
-// over.
+// over, though the gesture began over another (the pad).
 TEST_F(ProgramActions, KeysChosenFromAGroupsMenuReachTheWindowItOpenedOver) {
-  ASSERT_NO_FATAL_FAILURE(StartWith(GroupLines("Menu", 1, "213", {{"Close tab", "keys:Ctrl+W", "0101"}})));
-  ASSERT_TRUE(DrawGesture(kOver, {2, 1, 3}));  // ends at the bottom right of the keypad
+  ASSERT_NO_FATAL_FAILURE(StartWith(GroupLines("Menu", 1, "31", {{"Close tab", "keys:Ctrl+W", "0101"}})));
+  const POINT overThePad = {400, 240};
+  ASSERT_TRUE(DrawGesture(overThePad, {3, 1}));  // ends over the keypad, at (720, 560)
   ASSERT_TRUE(ChooseMenuEntry(1, 1));
   EXPECT_EQ(KeysUntil({WM_KEYUP, VK_CONTROL, 0}), kCtrlW);
   ASSERT_TRUE(ExitFromTray(false));

@@ -623,6 +623,10 @@ TEST_F(ProgramPreferences, EachChoiceIsInForceAndSavedAtOnce) {
   EXPECT_TRUE(PreferencesRead("# mine\r\ntrigger=right\r\n"));
   ASSERT_TRUE(ClickWindow(steady));
   EXPECT_TRUE(PreferencesRead("# mine\r\ntrigger=right\r\nsteady=on\r\n"));
+  const HWND hint = GetDlgItem(preferences, win32::kHintCheckId);
+  EXPECT_EQ(Send(hint, BM_GETCHECK), BST_UNCHECKED);
+  ASSERT_TRUE(ClickWindow(hint));
+  EXPECT_TRUE(PreferencesRead("# mine\r\ntrigger=right\r\nsteady=on\r\nhint=on\r\n"));
   ASSERT_TRUE(CloseWith(preferences, IDCANCEL));
   ASSERT_TRUE(CloseWith(options, IDOK));
 
@@ -641,6 +645,7 @@ TEST_F(ProgramPreferences, EachChoiceIsInForceAndSavedAtOnce) {
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(Send(GetDlgItem(shown, win32::kTriggerComboId), CB_GETCURSEL), 1);
   EXPECT_EQ(Send(GetDlgItem(shown, win32::kSteadyCheckId), BM_GETCHECK), BST_CHECKED);
+  EXPECT_EQ(Send(GetDlgItem(shown, win32::kHintCheckId), BM_GETCHECK), BST_CHECKED);
   ASSERT_TRUE(CloseWith(shown, IDCANCEL));
   ASSERT_TRUE(CloseWith(again, IDCANCEL));
   ASSERT_TRUE(ExitFromTray(true));

@@ -128,12 +128,27 @@ void SaveScreenshot(const std::wstring& name) {
 }
 
 void SaveWindowShot(const std::wstring& name, HWND window, int margin) {
-  // Painted now, with every change of text made so far: a window repaints
-  // itself only when its program next looks at its messages.
-  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  // Painted anew with every change made so far (a window repaints only
+  // when its program next looks at its messages, and Wine shows what was
+  // painted a moment later): the picture is taken once the screen there has
+  // stayed the same for a while.
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   RECT rect = {};
   GetWindowRect(window, &rect);
   InflateRect(&rect, margin, margin);
+  constexpr ULONGLONG kSettled = 300;
+  std::vector<COLORREF> last;
+  ULONGLONG since = GetTickCount64();
+  (void)WaitUntil(
+      [&] {
+        std::vector<COLORREF> now = ScreenPixels(rect);
+        if (now != last) {
+          last = std::move(now);
+          since = GetTickCount64();
+        }
+        return GetTickCount64() - since >= kSettled;
+      },
+      3000);
   SaveAreaShot(name, rect);
 }
 

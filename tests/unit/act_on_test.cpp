@@ -16,8 +16,12 @@ TEST(KeystrokePickerTest, PressedCombinationsFollowOneAnother) {
   EXPECT_TRUE(picker.Pressed({'K', false}, {.ctrl = true}));
   EXPECT_TRUE(picker.Pressed({'C', false}, {.ctrl = true, .shift = true}));
   EXPECT_TRUE(picker.Pressed({0x25, true}, {.alt = true}));
-  EXPECT_EQ(picker.Text(), "Ctrl+K Ctrl+Shift+C Alt+Left");
-  EXPECT_EQ(picker.ActOnText(), "keys:Ctrl+K Ctrl+Shift+C Alt+Left");
+  // The keypad's Left with Num Lock off is Left; its Enter stays NumEnter.
+  EXPECT_TRUE(picker.Pressed({0x25, false}, {}));
+  EXPECT_TRUE(picker.Pressed({0x0D, true}, {}));
+  EXPECT_EQ(picker.Text(), "Ctrl+K Ctrl+Shift+C Alt+Left Left NumEnter");
+  EXPECT_EQ(ParseAction(picker.ActOnText()).chords[3], (Chord{{0x25, true}}));
+  EXPECT_EQ(picker.ActOnText(), "keys:Ctrl+K Ctrl+Shift+C Alt+Left Left NumEnter");
   // A key without a name (here a key only Japanese keyboards have) is
   // not taken.
   EXPECT_FALSE(picker.Pressed({0x1C, false}, {}));
@@ -55,7 +59,8 @@ TEST(ActOnChoicesTest, AWebPageIsAnHttpsAddressUnlessItNamesItsScheme) {
   EXPECT_EQ(WebPageText("example.com"), "https://example.com");
   EXPECT_EQ(WebPageText("  http://example.com/a b "), "http://example.com/a b");
   EXPECT_EQ(WebPageText("mailto:me@example.com"), "mailto:me@example.com");
-  EXPECT_EQ(WebPageText("localhost:8080"), "localhost:8080");
+  EXPECT_EQ(WebPageText("localhost:8080"), "https://localhost:8080");
+  EXPECT_EQ(WebPageText("example.com:8443/x"), "https://example.com:8443/x");
   EXPECT_EQ(WebPageText("   "), "");
 }
 

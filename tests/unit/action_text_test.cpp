@@ -172,6 +172,19 @@ TEST(KeystrokePlanTest, AHeldAltIsMaskedBeforeEachReleaseThatWouldBeSeenAlone) {
               ElementsAre("232 down", "232 up", "164 up", "F5 down", "F5 up", "164 down", "232 down", "232 up"));
 }
 
+// SendInput may take fewer events than it was given: what went out and
+// pressed a key is released, and a held key lifted is not pressed again
+// (the user's own release comes later and does no harm).
+TEST(KeystrokePlanTest, AnUnfinishedPlanReleasesWhatItPressed) {
+  const std::vector<KeyEvent> plan = KeystrokePlan(ParseAction("keys:Ctrl+Shift+T").chords, {});
+  EXPECT_THAT(Unfinished(plan, 0), ::testing::IsEmpty());
+  EXPECT_THAT(Unfinished(plan, 2), ElementsAre(KeyEvent{{0x10, false}, true}, KeyEvent{{0x11, false}, true}));
+  EXPECT_THAT(Unfinished(plan, 4), ElementsAre(KeyEvent{{0x10, false}, true}, KeyEvent{{0x11, false}, true}));
+  EXPECT_THAT(Unfinished(plan, plan.size()), ::testing::IsEmpty());
+  const std::vector<KeyEvent> held = KeystrokePlan(ParseAction("keys:W").chords, std::vector<Key>{kLeftCtrl});
+  EXPECT_THAT(Unfinished(held, 2), ElementsAre(KeyEvent{{'W', false}, true}));
+}
+
 TEST(DescribeActionTest, SaysWhatTheTextWillDo) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"", ""},

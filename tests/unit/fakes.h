@@ -352,6 +352,22 @@ class FakeWindows : public WindowActions {
   EventLog& log_;
 };
 
+class FakeHints : public HintDisplay {
+ public:
+  explicit FakeHints(EventLog& log) : log_(log) {}
+  void ShowUnderWay(std::span<const GestureHint> hints) override {
+    std::string line = "hint";
+    for (const GestureHint& hint : hints) line += " | " + HintText(hint);
+    log_.events.push_back(hints.empty() ? "hint none" : line);
+  }
+  void ShowRan(std::string_view name, std::int32_t milliseconds) override {
+    log_.events.push_back("hint ran " + std::string(name) + " for " + std::to_string(milliseconds));
+  }
+
+ private:
+  EventLog& log_;
+};
+
 class FakeSharedView : public SharedView {
  public:
   std::span<const std::uint8_t> Bytes() override { return bytes; }
@@ -388,6 +404,7 @@ struct ProgramFixture {
   FakePassed passed{log};
   FakePause pause{log};
   FakeWindows windows{log};
+  FakeHints hints{log};
   TempDir dir;
   DirectoryStore files{dir.path()};
   Program program{{.timer = timer,
@@ -405,7 +422,8 @@ struct ProgramFixture {
                    .sharedView = sharedView,
                    .passed = passed,
                    .pause = pause,
-                   .windows = windows}};
+                   .windows = windows,
+                   .hints = hints}};
 };
 
 inline ActionList Codes(std::string_view text) {

@@ -56,6 +56,9 @@ TEST(PreferencesTest, AValueThatCannotBeUsedGivesTheDefault) {
       {"# trigger=right", {Trigger::kNone, false}},
       {"trigger right", {Trigger::kNone, false}},
       {"=right", {Trigger::kNone, false}},
+      {"hint=on", {.hint = true}},
+      {"Hint = OFF", {}},
+      {"hint=on\r\nhint=sometimes", {}},
   };
   for (const auto& [bytes, preferences] : cases) EXPECT_EQ(PreferencesText(bytes).Values(), preferences) << bytes;
 }

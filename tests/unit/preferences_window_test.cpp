@@ -88,5 +88,15 @@ TEST_F(PreferencesWindowTest, TheFullScreenBoxAppliesOnAndOff) {
   EXPECT_THAT(applied, ElementsAre("pause-fullscreen=on", "pause-fullscreen=off"));
 }
 
+TEST_F(PreferencesWindowTest, TheHintBoxAppliesOnAndOff) {
+  EXPECT_FALSE(window.Form_Load().hint);
+  EXPECT_EQ(window.chkHint_Click(false), "");
+  EXPECT_EQ(window.chkHint_Click(true), "");
+  EXPECT_TRUE(window.Form_Load().hint);
+  EXPECT_EQ(window.chkHint_Click(true), "");
+  EXPECT_EQ(window.chkHint_Click(false), "");
+  EXPECT_THAT(applied, ElementsAre("hint=on", "hint=off"));
+}
+
 }  // namespace
 }  // namespace drovana

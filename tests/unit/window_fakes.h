@@ -291,6 +291,7 @@ struct MainWindowFixture {
   FakePoster poster{log};
   FakeForeground foreground{log};
   FakeWindows windows{log};
+  FakeHints hints{log};
   FakeSharedView sharedView;
   FakeWindow window{log};
   FakeTreeView tree{log};
@@ -318,6 +319,7 @@ struct MainWindowFixture {
             .poster = poster,
             .foreground = foreground,
             .windows = windows,
+            .hints = hints,
             .sharedView = sharedView,
             .window = window,
             .tree = tree,
