@@ -26,7 +26,9 @@ class ProgramActions : public DrovanaTest {
     if (!preferences.empty()) Write(L"preferences.ini", preferences);
     // In the tray only: under Wine without a window manager, a visible main
     // window brought to the front would take the keys.
-    ASSERT_TRUE(Start(L"--tray").TrayIcon().has_value());
+    DrovanaApp& app = Start(L"--tray");
+    ASSERT_TRUE(app.TrayIcon().has_value());
+    ASSERT_TRUE(app.Recognising());
     keypad_ = Probe::Start(L"keypad");
     ASSERT_TRUE(keypad_);
     pad_ = Probe::Start(L"pad");

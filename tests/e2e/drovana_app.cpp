@@ -59,19 +59,21 @@ DWORD ProcessOf(HWND window) {
   return id;
 }
 
-// The visible top-level windows of a class, of one process or of any.
-std::vector<HWND> TopWindows(const char* className, DWORD processId = 0) {
+// The visible (or, `hidden` too, all) top-level windows of a class, of one
+// process or of any.
+std::vector<HWND> TopWindows(const char* className, DWORD processId = 0, bool hidden = false) {
   struct Search {
     const char* className;
     DWORD processId;
+    bool hidden;
     std::vector<HWND> found;
-  } search{className, processId, {}};
+  } search{className, processId, hidden, {}};
   struct Each {
     static BOOL CALLBACK Window(HWND window, LPARAM data) {
       auto& s = *reinterpret_cast<Search*>(data);
       char name[64] = {};
       GetClassNameA(window, name, sizeof name);
-      if (lstrcmpA(name, s.className) == 0 && IsWindowVisible(window) &&
+      if (lstrcmpA(name, s.className) == 0 && (s.hidden || IsWindowVisible(window)) &&
           (s.processId == 0 || ProcessOf(window) == s.processId)) {
         s.found.push_back(window);
       }
@@ -209,6 +211,18 @@ HWND DrovanaApp::WaitForMainWindow() {
 }
 
 bool DrovanaApp::Started() { return WaitForMainWindow() != nullptr; }
+
+bool DrovanaApp::Recognising() {
+  const bool named = WaitUntil([&] {
+    for (HWND window : TopWindows(kMainWindowClass, process_.Id(), true)) {
+      if (WindowText(window) == kMainWindowCaption) return true;
+    }
+    return process_.Ended();
+  });
+  if (named && !process_.Ended()) return true;
+  ADD_FAILURE() << "the program did not finish starting: " << (named ? "it ended" : "time-out");
+  return false;
+}
 
 HWND DrovanaApp::WaitForMessageBox() { return WaitForWindow("#32770", nullptr); }
 

@@ -41,6 +41,9 @@ class DrovanaApp {
   HWND WaitForMainWindow();
   // The main window, once start-up has ended and it shows.
   [[nodiscard]] bool Started();
+  // Start-up has ended, the window shown or not (with --tray): the hook is
+  // in and its moves reach recognition. The tray icon comes before that.
+  [[nodiscard]] bool Recognising();
 
   // A message box of this run: its text, and a button pressed.
   HWND WaitForMessageBox();

@@ -29,7 +29,9 @@ class ProgramHint : public DrovanaTest {
     // gesture, however slowly a busy machine lets it.
     Write(L"startup.ini", SettingsFile(5000));
     if (!preferences.empty()) Write(L"preferences.ini", preferences);
-    ASSERT_TRUE(Start(L"--tray").TrayIcon().has_value());
+    DrovanaApp& app = Start(L"--tray");
+    ASSERT_TRUE(app.TrayIcon().has_value());
+    ASSERT_TRUE(app.Recognising());
   }
 
   // The hint's text once it reads `text`.
