@@ -21,15 +21,13 @@ using ::testing::ElementsAre;
 
 class ProgramHint : public DrovanaTest {
  protected:
-  void StartWith(const std::string& preferences) {
+  void StartWith(const std::string& preferences, int timeout, const std::wstring& arguments = L"--tray") {
     WriteFiles(GroupLines(
         "Tools", 2, "",
         {{"Marker", Marker("marker.txt", "ran"), "312"}, {"Marker two", Marker("marker.txt", "two"), "3101"}}));
-    // A long time-out: the test reads the hint between two strokes of one
-    // gesture, however slowly a busy machine lets it.
-    Write(L"startup.ini", SettingsFile(5000));
+    Write(L"startup.ini", SettingsFile(timeout));
     if (!preferences.empty()) Write(L"preferences.ini", preferences);
-    DrovanaApp& app = Start(L"--tray");
+    DrovanaApp& app = Start(arguments);
     ASSERT_TRUE(app.TrayIcon().has_value());
     ASSERT_TRUE(app.Recognising());
   }
@@ -52,8 +50,15 @@ class ProgramHint : public DrovanaTest {
 };
 
 TEST_F(ProgramHint, NamesTheGesturesUnderWayAndThenWhatRan) {
-  ASSERT_NO_FATAL_FAILURE(StartWith("hint=on\r\n"));
+  // A long time-out: the test reads the hint between two strokes of one
+  // gesture, however slowly a busy machine lets it.
+  constexpr int kLongTimeout = 3000;
+  ASSERT_NO_FATAL_FAILURE(StartWith("hint=on\r\n", kLongTimeout));
   ASSERT_TRUE(MovePointer(kStart));
+  // The user rests before drawing: the pointer's jump to the start is no
+  // stroke of the gesture (a long one, it would take the first strokes
+  // drawn after it for more of itself).
+  Sleep(kLongTimeout + 500);
   ASSERT_TRUE(DrawStrokes(kStart, {3, 1}, 4));
   // Both are drawn as far; each needs its own next stroke.
   ASSERT_TRUE(HintReads("Marker (left)\r\nMarker two (up)"));
@@ -81,10 +86,10 @@ TEST_F(ProgramHint, NamesTheGesturesUnderWayAndThenWhatRan) {
 }
 
 TEST_F(ProgramHint, WithThePreferenceOffThereIsNoHintWindow) {
-  ASSERT_NO_FATAL_FAILURE(StartWith(""));
-  ASSERT_TRUE(MovePointer(kStart));
-  ASSERT_TRUE(DrawStrokes(kStart, {3, 1, 2}, 4));
-  ASSERT_TRUE(WaitForMarks("marker.txt", 1));
+  // Recorded: a gesture lost on the way shows in the trace.
+  ASSERT_NO_FATAL_FAILURE(StartWith("", kTimeout, L"--tray --record \"" + folder_ + L"trace.txt\""));
+  ASSERT_TRUE(DrawGesture(kStart, {3, 1, 2}));
+  ASSERT_TRUE(WaitForMarks("marker.txt", 1)) << Read(L"trace.txt");
   EXPECT_EQ(FindWindowA(win32::kHintWindowClass, nullptr), nullptr);
   ASSERT_TRUE(ExitFromTray(false));
 }
