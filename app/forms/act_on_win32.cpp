@@ -16,28 +16,6 @@ namespace ids = act_on_ids;
 constexpr int kModifierCount = 4;  // Ctrl, Shift, Alt, Win, from ids::kCtrl on
 constexpr const char* kModifierNames[kModifierCount] = {"Ctrl", "Shift", "Alt", "Win"};
 
-HWND Make(HWND dialog, const char* windowClass, const char* text, DWORD style, DWORD extendedStyle, int id, RECT box) {
-  const HWND control = CreateWindowExA(
-      extendedStyle, windowClass, text, WS_CHILD | WS_VISIBLE | style, box.left, box.top, box.right, box.bottom, dialog,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
-  const auto font = static_cast<WPARAM>(SendMessageA(dialog, WM_GETFONT, 0, 0));
-  if (control != nullptr && font != 0) SendMessageA(control, WM_SETFONT, font, FALSE);
-  return control;
-}
-
-// The inside of a box `width` by `height`, over its owner.
-void Place(HWND dialog, int width, int height) {
-  RECT frame = {0, 0, width, height};
-  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE)), FALSE,
-                     static_cast<DWORD>(GetWindowLongA(dialog, GWL_EXSTYLE)));
-  RECT owner = {};
-  GetWindowRect(GetWindow(dialog, GW_OWNER), &owner);
-  const int outerWidth = frame.right - frame.left;
-  const int outerHeight = frame.bottom - frame.top;
-  SetWindowPos(dialog, nullptr, (owner.left + owner.right - outerWidth) / 2,
-               (owner.top + owner.bottom - outerHeight) / 2, outerWidth, outerHeight, SWP_NOZORDER);
-}
-
 Modifiers HeldModifiers() {
   const auto down = [](int key) { return (GetKeyState(key) & 0x8000) != 0; };
   return {down(VK_CONTROL), down(VK_SHIFT), down(VK_MENU), down(VK_LWIN) || down(VK_RWIN)};
@@ -99,25 +77,25 @@ LRESULT CALLBACK CaptureProc(HWND field, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 void LoadKeystroke(HWND dialog, Keystroke& keystroke) {
-  Make(dialog, "STATIC", "Press the keys:", SS_LEFT, 0, -1, {10, 13, 105, 16});
-  const HWND capture = Make(dialog, "EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY, WS_EX_CLIENTEDGE,
-                            ids::kCapture, {120, 10, 250, 22});
+  MakeControl(dialog, "STATIC", "Press the keys:", SS_LEFT, 0, -1, {10, 13, 105, 16});
+  const HWND capture = MakeControl(dialog, "EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY, WS_EX_CLIENTEDGE,
+                                   ids::kCapture, {120, 10, 250, 22});
   SetWindowSubclass(capture, CaptureProc, 1, reinterpret_cast<DWORD_PTR>(&keystroke));
-  Make(dialog, "STATIC", "Or pick a key:", SS_LEFT, 0, -1, {10, 47, 105, 16});
-  const HWND list =
-      Make(dialog, "COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, ids::kKeyList, {120, 44, 130, 300});
+  MakeControl(dialog, "STATIC", "Or pick a key:", SS_LEFT, 0, -1, {10, 47, 105, 16});
+  const HWND list = MakeControl(dialog, "COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, ids::kKeyList,
+                                {120, 44, 130, 300});
   for (const KeyName& key : KeyNames())
     SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::string(key.name).c_str()));
   SendMessageA(list, CB_SETCURSEL, 4, 0);  // Tab, the first key a capture field cannot take
   for (int i = 0; i < kModifierCount; ++i) {
-    Make(dialog, "BUTTON", kModifierNames[i], WS_TABSTOP | BS_AUTOCHECKBOX, 0, ids::kCtrl + i,
-         {120 + 56 * i, 76, 54, 20});
+    MakeControl(dialog, "BUTTON", kModifierNames[i], WS_TABSTOP | BS_AUTOCHECKBOX, 0, ids::kCtrl + i,
+                {120 + 56 * i, 76, 54, 20});
   }
-  Make(dialog, "BUTTON", "Add", WS_TABSTOP | BS_PUSHBUTTON, 0, ids::kAdd, {260, 43, 110, 24});
-  Make(dialog, "BUTTON", "Clear", WS_TABSTOP | BS_PUSHBUTTON, 0, ids::kClear, {10, 112, 80, 25});
-  Make(dialog, "BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK, {200, 112, 80, 25});
-  Make(dialog, "BUTTON", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, 0, IDCANCEL, {290, 112, 80, 25});
-  Place(dialog, 380, 147);
+  MakeControl(dialog, "BUTTON", "Add", WS_TABSTOP | BS_PUSHBUTTON, 0, ids::kAdd, {260, 43, 110, 24});
+  MakeControl(dialog, "BUTTON", "Clear", WS_TABSTOP | BS_PUSHBUTTON, 0, ids::kClear, {10, 112, 80, 25});
+  MakeControl(dialog, "BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK, {200, 112, 80, 25});
+  MakeControl(dialog, "BUTTON", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, 0, IDCANCEL, {290, 112, 80, 25});
+  PlaceDialog(dialog, GetWindow(dialog, GW_OWNER), 380, 147);
   ShowKeys(dialog, keystroke);
   SetFocus(capture);
 }
@@ -183,12 +161,12 @@ INT_PTR CALLBACK AddressProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     case WM_INITDIALOG: {
       SetWindowLongPtrA(dialog, DWLP_USER, lParam);
       address = reinterpret_cast<Address*>(lParam);
-      Make(dialog, "STATIC", "Address:", SS_LEFT, 0, -1, {10, 13, 65, 16});
-      const HWND field = Make(dialog, "EDIT", address->text.c_str(), WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
-                              ids::kAddress, {80, 10, 290, 22});
-      Make(dialog, "BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK, {200, 44, 80, 25});
-      Make(dialog, "BUTTON", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, 0, IDCANCEL, {290, 44, 80, 25});
-      Place(dialog, 380, 79);
+      MakeControl(dialog, "STATIC", "Address:", SS_LEFT, 0, -1, {10, 13, 65, 16});
+      const HWND field = MakeControl(dialog, "EDIT", address->text.c_str(), WS_TABSTOP | ES_AUTOHSCROLL,
+                                     WS_EX_CLIENTEDGE, ids::kAddress, {80, 10, 290, 22});
+      MakeControl(dialog, "BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK, {200, 44, 80, 25});
+      MakeControl(dialog, "BUTTON", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, 0, IDCANCEL, {290, 44, 80, 25});
+      PlaceDialog(dialog, GetWindow(dialog, GW_OWNER), 380, 79);
       SetFocus(field);
       SendMessageA(field, EM_SETSEL, 0, -1);
       return FALSE;

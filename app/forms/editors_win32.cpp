@@ -315,13 +315,6 @@ class GroupWindow : public DialogWindow<GroupEditorWindow> {
 
 // ---- Layout, in pixels of the window's inside.
 
-struct Box {
-  int x;
-  int y;
-  int width;
-  int height;
-};
-
 constexpr int kClientWidth = 420;
 constexpr int kFrameLeft = 8;
 constexpr int kFrameWidth = kClientWidth - 2 * kFrameLeft;
@@ -335,37 +328,6 @@ constexpr int kArrowGap = 4;
 constexpr int kDrawBoxSide = 140;  // square, outside its sunken edge
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 25;
-
-HWND MakeControl(HWND dialog, const char* windowClass, const char* text, DWORD style, DWORD extendedStyle, int id,
-                 Box box) {
-  const HWND control = CreateWindowExA(extendedStyle, windowClass, text, WS_CHILD | WS_VISIBLE | style, box.x, box.y,
-                                       box.width, box.height, dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                       GetModuleHandleA(nullptr), nullptr);
-  const auto font = static_cast<WPARAM>(SendMessageA(dialog, WM_GETFONT, 0, 0));
-  if (control != nullptr && font != 0) SendMessageA(control, WM_SETFONT, font, FALSE);
-  return control;
-}
-
-// Over the owner while it shows, else in the middle of the work area;
-// never off it.
-void PlaceDialog(HWND dialog, HWND owner, int clientHeight) {
-  RECT frame = {0, 0, kClientWidth, clientHeight};
-  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE)), FALSE,
-                     static_cast<DWORD>(GetWindowLongA(dialog, GWL_EXSTYLE)));
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  RECT area = {};
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-  RECT around = area;
-  if (owner != nullptr && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &around);
-  int left = (around.left + around.right - width) / 2;
-  int top = (around.top + around.bottom - height) / 2;
-  if (left + width > area.right) left = area.right - width;
-  if (top + height > area.bottom) top = area.bottom - height;
-  if (left < area.left) left = area.left;
-  if (top < area.top) top = area.top;
-  SetWindowPos(dialog, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-}
 
 // What every editor window has besides its settings: the pictures, the
 // drawing box and the animation's timer.
@@ -571,7 +533,7 @@ void Load(HWND dialog, Running& running) {
   running.common.timer.Attach(dialog);
   const int settingsBottom = running.editor.MakeSettings(dialog, running.common);
   const int clientHeight = MakeActions(dialog, running.common, settingsBottom + 6);
-  PlaceDialog(dialog, GetWindow(dialog, GW_OWNER), clientHeight);
+  PlaceDialog(dialog, GetWindow(dialog, GW_OWNER), kClientWidth, clientHeight);
   if (!running.editor.Form_Load()) return;
   // The first control that takes input: the name, or for an external
   // pattern the sequence.

@@ -23,6 +23,20 @@ HWND CreateControl(HWND parent, const char* className, std::string_view text, DW
 // pixels.
 std::vector<WORD> DialogTemplate(const wchar_t* caption);
 
+// A control made at a dialog's load, in the dialog's font, at `box`.
+struct Box {
+  int x;
+  int y;
+  int width;
+  int height;
+};
+HWND MakeControl(HWND dialog, const char* windowClass, const char* text, DWORD style, DWORD extendedStyle, int id,
+                 Box box);
+
+// Gives a dialog a client area of the size given, over its owner while it
+// shows, else in the middle of the work area; never off it.
+void PlaceDialog(HWND dialog, HWND owner, int clientWidth, int clientHeight);
+
 std::string TextOf(HWND window);
 void SetText(HWND window, std::string_view text);
 
