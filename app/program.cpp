@@ -11,7 +11,7 @@ Program::Program(ProgramPorts ports)
       recognizer(library, settings, {ports.timer, ports.trace, ports.display, deferred}),
       externals(library, ports.sharedView, ports.tree),
       router(recognizer, deferred, preferences.values,
-             {ports.trace, ports.panel, externals, ports.passed, ports.pause}),
+             {ports.trace, ports.panel, externals, ports.passed, ports.pause, ports.trail}),
       hints(library, dispatcher, preferences.values, ports.hints),
       ports_(ports),
       patternFiles_(ports.files) {

@@ -37,6 +37,7 @@ struct ProgramPorts {
   PausePort& pause;
   WindowActions& windows;
   HintDisplay& hints;
+  TrailDisplay& trail;
 };
 
 class Program {

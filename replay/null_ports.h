@@ -24,7 +24,8 @@ class NullPorts : public GestureTimer,
                   public PassedOn,
                   public PausePort,
                   public WindowActions,
-                  public HintDisplay {
+                  public HintDisplay,
+                  public TrailDisplay {
  public:
   // The program's ports: this object for all but its files and its trace.
   ProgramPorts Ports(FileStore& files, DebugTrace& trace) {
@@ -44,7 +45,8 @@ class NullPorts : public GestureTimer,
             .passed = *this,
             .pause = *this,
             .windows = *this,
-            .hints = *this};
+            .hints = *this,
+            .trail = *this};
   }
   ProgramPorts Ports(FileStore& files) { return Ports(files, *this); }
 
@@ -70,6 +72,9 @@ class NullPorts : public GestureTimer,
   ScreenPoint Pointer() override { return {}; }
   void ShowUnderWay(std::span<const GestureHint>) override {}
   void ShowRan(std::string_view, std::int32_t) override {}
+  void Begin(ScreenPoint) override {}
+  void Extend(ScreenPoint) override {}
+  void End() override {}
   void Post(WindowHandle, std::uint32_t, std::int32_t, std::int32_t) override {}
   WindowHandle TakeForeground() override { return 0; }
   void GiveBack(WindowHandle) override {}

@@ -36,7 +36,8 @@ struct Session::Ports : GestureTimer,
                         PassedOn,
                         PausePort,
                         WindowActions,
-                        HintDisplay {
+                        HintDisplay,
+                        TrailDisplay {
   Ports(std::ostream& stream, FileStore& store, Options replayOptions)
       : out(stream), files(store), options(replayOptions) {}
 
@@ -186,6 +187,12 @@ struct Session::Ports : GestureTimer,
   }
   void ShowRan(std::string_view name, std::int32_t) override { out.Line("hint ran " + std::string(name)); }
 
+  // The trail: where it starts and ends; each piece drawn is a move the
+  // output shows already.
+  void Begin(ScreenPoint at) override { out.Line("trail begin " + std::to_string(at.x) + " " + std::to_string(at.y)); }
+  void Extend(ScreenPoint) override {}
+  void End() override { out.Line("trail end"); }
+
   void Post(WindowHandle window, std::uint32_t message, std::int32_t wParam, std::int32_t lParam) override {
     out.Line("post " + std::to_string(window) + " " + std::to_string(message) + " " + std::to_string(wParam) + " " +
              std::to_string(lParam));
@@ -243,7 +250,8 @@ Session::Session(FileStore& files, std::ostream& out, Options options)
                 .passed = *ports_,
                 .pause = *ports_,
                 .windows = *ports_,
-                .hints = *ports_}) {
+                .hints = *ports_,
+                .trail = *ports_}) {
   program_.dispatcher.mainWindow = 1;  // a window to own the menus
   ports_->whileOpen = [this] { return RunWhileOpen(); };
   program_.LoadAtStartup();

@@ -8,6 +8,16 @@
 #   scripts/bench_wine.sh [EVENTS [RATE [REPETITIONS]]]   (5000 1000 5)
 #   IGNORE=N scripts/bench_wine.sh ...   with N programs (none of them in
 #                                        front) in preferences.ini's ignore list
+#   TRAIL=on|off scripts/bench_wine.sh   the trail on or off, with the middle
+#                                        button as the trigger, pressed where
+#                                        each square starts and released where
+#                                        it ends: a gesture a square
+#   TRAIL=on|off HELD=1 scripts/bench_wine.sh
+#                                        with Ctrl as the trigger instead, held
+#                                        (on the X server's keyboard, which Wine
+#                                        follows) all along: one long gesture
+#                                        that goes over its own trail again and
+#                                        again
 #
 # Needs the windows build (cmake --preset windows; its targets are brought
 # up to date here), Wine and Xvfb; without them it says so and exits 0. It
@@ -55,6 +65,11 @@ done
 : >"$run/externals.ini"
 : >"$run/preferences.ini"
 for i in $(seq 1 "${IGNORE:-0}"); do printf 'ignore=program%02d.exe\r\n' "$i" >>"$run/preferences.ini"; done
+if [ -n "${TRAIL:-}" ]; then
+  trigger=middle mode=(squares)
+  [ -z "${HELD:-}" ] || trigger=ctrl mode=()
+  printf 'trigger=%s\r\ntrail=%s\r\n' "$trigger" "$TRAIL" >>"$run/preferences.ini"
+fi
 
 cleanup() { "$harness" stop "$session" >/dev/null 2>&1 || true; }
 trap cleanup EXIT
@@ -88,8 +103,16 @@ explorer=$(unix_pid "explorer.exe")
 # Its lines, then the figures pooled over the repetitions: with few events
 # in a repetition (the options window's idle cost is subtracted from a small
 # sum) the median of the ratios is noisy, the ratio of the sums less so.
+if [ -n "${TRAIL:-}" ] && [ -n "${HELD:-}" ]; then
+  command -v xdotool >/dev/null || skip "xdotool is missing (scripts/setup.sh installs it)"
+  # shellcheck disable=SC1091
+  display=$(. "$session/session" && echo "$display")
+  DISPLAY=$display xdotool keydown ctrl
+  release_ctrl() { DISPLAY=$display xdotool keyup ctrl || true; }
+  trap 'release_ctrl; cleanup' EXIT
+fi
 "$harness" run "$session" "$build/bench/wine/drovana_wine_bench.exe" "$events" "$rate" "$repetitions" \
-  "$drovana" "$host" "$server" "$explorer" | awk '
+  "$drovana" "$host" "$server" "$explorer" ${mode[@]+"${mode[@]}"} | awk '
   { print }
   $1 ~ /^[0-9]+$/ && NF == 11 {
     if (!($2 in posted)) order[++n] = $2

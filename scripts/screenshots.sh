@@ -16,7 +16,7 @@ if [ "${1:-}" != "--no-run" ]; then
   ctest --test-dir build/windows -R 'e2e\.(session|ProgramStart|ProgramTree|ProgramOptions|ProgramPreferences|ProgramDisplay|EditorsAdd|EditorsActOn|ProgramHint)' \
     --output-on-failure
 fi
-for name in main-window tray-menu options-window preferences-window display-window group-editor pattern-editor keystroke pattern-keys hint; do
+for name in main-window tray-menu options-window preferences-window display-window group-editor pattern-editor keystroke pattern-keys hint trail; do
   [ -f "$shots/readme-$name.bmp" ] || { echo "screenshots: no $shots/readme-$name.bmp" >&2; exit 1; }
   # No time or program names in the file: the same picture gives the same bytes.
   convert "$shots/readme-$name.bmp" -strip "docs/screenshots/$name.png"

@@ -31,7 +31,8 @@ ProgramPorts ProgramPortsOf(const MainWindowPorts& ports, GestureTimer& timer, M
           .passed = passed,
           .pause = pause,
           .windows = windows,
-          .hints = ports.hints};
+          .hints = ports.hints,
+          .trail = ports.trail};
 }
 
 bool IsInput(std::uint32_t message) { return message >= MSG_MOUSE_MOVE && message <= MSG_EXTERNAL; }

@@ -34,6 +34,7 @@ struct MainWindowPorts {
   ForegroundPort& foreground;
   WindowActions& windows;
   HintDisplay& hints;
+  TrailDisplay& trail;
   SharedView& sharedView;
   // The window and what it owns.
   MainWindowView& window;

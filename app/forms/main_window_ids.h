@@ -46,6 +46,7 @@ inline constexpr int kRemoveProgramId = 44;
 inline constexpr int kOpenProgramsComboId = 45;
 inline constexpr int kAddOpenProgramId = 46;
 inline constexpr int kPauseFullscreenCheckId = 47;
-inline constexpr int kHintCheckId = 48;  // "Show the gestures under way beside the pointer"
+inline constexpr int kHintCheckId = 48;   // "Show the gestures under way beside the pointer"
+inline constexpr int kTrailCheckId = 49;  // "Draw the pointer's path while the trigger is held"
 
 }  // namespace drovana::win32

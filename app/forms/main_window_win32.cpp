@@ -21,6 +21,7 @@
 #include "forms/options_window_win32.h"
 #include "forms/pictures_win32.h"
 #include "forms/preferences_window_win32.h"
+#include "forms/trail_window_win32.h"
 #include "forms/ui_win32.h"
 #include "members.h"
 #include "pellix_host_win32.h"
@@ -304,6 +305,7 @@ class MainForm : public FormWindow, public MainWindowView {
   Poster poster_;
   DesktopWindows windows_;
   HintWindow hints_;
+  TrailWindow trail_;
   std::unique_ptr<Foreground> foreground_;
   SharedMemory sharedMemory_;
   MappingAdapter mapping_{sharedMemory_};
@@ -521,6 +523,7 @@ int MainForm::Run() {
                                                         .foreground = *foreground_,
                                                         .windows = windows_,
                                                         .hints = hints_,
+                                                        .trail = trail_,
                                                         .sharedView = sharedMemory_,
                                                         .window = *this,
                                                         .tree = tree_view_,

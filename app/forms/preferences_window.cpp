@@ -6,8 +6,12 @@
 namespace drovana {
 
 PreferenceChoices PreferencesWindow::Form_Load() const {
-  return {static_cast<std::int32_t>(inForce_.trigger), inForce_.steady, inForce_.ignore, inForce_.pauseFullscreen,
-          inForce_.hint};
+  return {static_cast<std::int32_t>(inForce_.trigger),
+          inForce_.steady,
+          inForce_.ignore,
+          inForce_.pauseFullscreen,
+          inForce_.hint,
+          inForce_.trail};
 }
 
 std::string PreferencesWindow::cboTrigger_Click(std::int32_t index) {
@@ -26,6 +30,8 @@ std::string PreferencesWindow::chkFullscreen_Click(bool checked) {
 }
 
 std::string PreferencesWindow::chkHint_Click(bool checked) { return Switch(kHintKey, inForce_.hint, checked); }
+
+std::string PreferencesWindow::chkTrail_Click(bool checked) { return Switch(kTrailKey, inForce_.trail, checked); }
 
 std::string PreferencesWindow::AddProgram(std::string_view program) {
   program = TrimBlanks(FileNameOf(program));

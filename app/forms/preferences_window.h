@@ -25,6 +25,7 @@ struct PreferenceChoices {
   std::vector<std::string> ignore = {};  // the list of programs, as written
   bool pauseFullscreen = false;
   bool hint = false;
+  bool trail = false;
   friend bool operator==(const PreferenceChoices&, const PreferenceChoices&) = default;
 };
 
@@ -46,6 +47,7 @@ class PreferencesWindow {
   std::string chkSteady_Click(bool checked);
   std::string chkFullscreen_Click(bool checked);
   std::string chkHint_Click(bool checked);
+  std::string chkTrail_Click(bool checked);
 
   // A program joins the list by its executable's file name: `program` may
   // be a full path, as browsing gives it. One listed already, or no name,

@@ -18,7 +18,7 @@ PreferencesForm::PreferencesForm(HINSTANCE instance, PreferencesWindow::Apply ap
 PreferencesForm::~PreferencesForm() { Unload(); }
 
 void PreferencesForm::Create() {
-  CreateDialogWindow(instance_, kPreferencesWindowClass, kPreferencesWindowCaption, 360, 500);
+  CreateDialogWindow(instance_, kPreferencesWindowClass, kPreferencesWindowCaption, 360, 550);
   if (window_ == nullptr) return;
   const HWND w = window_;
   CreateControl(w, "BUTTON", "Gestures", BS_GROUPBOX, 8, 6, 344, 162, 0);
@@ -47,10 +47,14 @@ void PreferencesForm::Create() {
   CreateControl(w, "BUTTON", "Add", WS_TABSTOP, 256, 341, 84, 24, kAddOpenProgramId);
   CreateControl(w, "BUTTON", "While a full-screen program is in front", WS_TABSTOP | BS_AUTOCHECKBOX, 20, 376, 320, 20,
                 kPauseFullscreenCheckId);
-  CreateControl(w, "BUTTON", "While drawing", BS_GROUPBOX, 8, 414, 344, 46, 0);
+  CreateControl(w, "BUTTON", "While drawing", BS_GROUPBOX, 8, 414, 344, 96, 0);
   CreateControl(w, "BUTTON", "Show the gestures under way beside the pointer", WS_TABSTOP | BS_AUTOCHECKBOX, 20, 434,
                 320, 20, kHintCheckId);
-  CreateControl(w, "BUTTON", "Close", WS_TABSTOP | BS_DEFPUSHBUTTON, 276, 466, 76, 26, IDCANCEL);
+  CreateControl(w, "BUTTON", "Draw the pointer's path while the trigger is held", WS_TABSTOP | BS_AUTOCHECKBOX, 20, 458,
+                320, 20, kTrailCheckId);
+  CreateControl(w, "STATIC", "The path needs a trigger: without one it would flash with every quick motion.", SS_LEFT,
+                38, 478, 302, 28, 0);
+  CreateControl(w, "BUTTON", "Close", WS_TABSTOP | BS_DEFPUSHBUTTON, 276, 516, 76, 26, IDCANCEL);
   FillOpenPrograms();
 }
 
@@ -81,6 +85,7 @@ void PreferencesForm::ShowChoices() {
   CheckDlgButton(window_, kSteadyCheckId, choices.steady ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(window_, kPauseFullscreenCheckId, choices.pauseFullscreen ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(window_, kHintCheckId, choices.hint ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(window_, kTrailCheckId, choices.trail ? BST_CHECKED : BST_UNCHECKED);
   const HWND list = GetDlgItem(window_, kIgnoreListId);
   const LRESULT selected = SendMessageA(list, LB_GETCURSEL, 0, 0);
   SendMessageA(list, LB_RESETCONTENT, 0, 0);
@@ -126,6 +131,8 @@ void PreferencesForm::OnCommand(int id, int code) {
     error = model_->chkFullscreen_Click(IsDlgButtonChecked(window_, kPauseFullscreenCheckId) == BST_CHECKED);
   } else if (id == kHintCheckId && code == BN_CLICKED) {
     error = model_->chkHint_Click(IsDlgButtonChecked(window_, kHintCheckId) == BST_CHECKED);
+  } else if (id == kTrailCheckId && code == BN_CLICKED) {
+    error = model_->chkTrail_Click(IsDlgButtonChecked(window_, kTrailCheckId) == BST_CHECKED);
   } else if (id == kBrowseProgramId && code == BN_CLICKED) {
     const std::string path = BrowseForProgram();
     if (path.empty() || window_ == nullptr) return;

@@ -123,6 +123,7 @@ void MessageRouter::Moved(std::int32_t dx, std::int32_t dy, std::int32_t x, std:
       Decided(press_.Move(x, y, now_));
       if (dragging_) return Ignore(dx, dy, TraceLine::Reason::kDrag);
     }
+    if (trailing_) ports_.trail.Extend({x, y});
   }
   if (preferences_.steady) {
     // Held back, a move does not reach the quantiser, and it restarts the
@@ -180,6 +181,13 @@ void MessageRouter::Key(TriggerKey key, bool down) {
 void MessageRouter::Press() {
   dragging_ = false;
   origin_ = {lastX_, lastY_};
+  // Without a trigger there is no trail: it would flash with every quick
+  // motion of the pointer.
+  EndTrail();
+  if (preferences_.trail) {
+    trailing_ = true;
+    ports_.trail.Begin(origin_);
+  }
   recognizer_.BeginGesture();
   recognizer_.HoldGesture(true);
   if (IsMouseButton(*held_)) dispatch_.Defer();
@@ -188,6 +196,7 @@ void MessageRouter::Press() {
 void MessageRouter::Release() {
   const Trigger button = *held_;
   held_.reset();
+  EndTrail();
   recognizer_.HoldGesture(false);
   if (!IsMouseButton(button)) {
     recognizer_.theTimer_Timer();
@@ -219,6 +228,7 @@ void MessageRouter::Decided(TriggerPress::Verdict verdict) {
   // The press is passed on: what follows is the user's drag, not a
   // gesture, and nothing drawn so far runs.
   dragging_ = true;
+  EndTrail();
   recognizer_.theTimer_Timer();
   dispatch_.DropDeferred();
   ports_.passed.Passed(PassedOn::Kind::kPress, *held_);
@@ -236,8 +246,15 @@ void MessageRouter::TimeTheHold(bool timed) {
   press_ = TriggerPress(timed ? TriggerLimits{} : TriggerLimits{.hold = std::numeric_limits<std::int64_t>::max()});
 }
 
+void MessageRouter::EndTrail() {
+  if (!trailing_) return;
+  trailing_ = false;
+  ports_.trail.End();
+}
+
 void MessageRouter::ReleaseTrigger() {
   passNext_ = false;
+  EndTrail();
   if (!held_) return;
   held_.reset();
   dragging_ = false;
@@ -251,6 +268,7 @@ void MessageRouter::SetFront(FrontWindow front) {
 }
 
 void MessageRouter::Reconsider() {
+  if (!preferences_.trail) EndTrail();
   std::optional<std::string> reason = PauseReason(preferences_, front_);
   if (reason == paused_) return;
   const bool began = !paused_ && reason;
@@ -263,6 +281,7 @@ void MessageRouter::Reconsider() {
     // it reaches the window as it began.
     recognizer_.Refuse(true);
     dispatch_.DropDeferred();
+    EndTrail();
   } else if (ended) {
     // The next stroke starts a gesture of its own.
     recognizer_.Refuse(false);

@@ -84,6 +84,19 @@ class PausePort {
   virtual void PauseChanged(const std::optional<std::string>& reason) = 0;
 };
 
+// The trail: the pointer's path, drawn over the desktop while a trigger is
+// held for a gesture.
+class TrailDisplay {
+ public:
+  virtual ~TrailDisplay() = default;
+  // A trail starts at `at`, over the monitor there.
+  virtual void Begin(ScreenPoint at) = 0;
+  // It goes on to `to`: only the new piece is drawn.
+  virtual void Extend(ScreenPoint to) = 0;
+  // It is gone, at once.
+  virtual void End() = 0;
+};
+
 // The live input on the options window: the pointer's position and the
 // three button indicators (green while down, red once up).
 class InputPanel {
@@ -118,6 +131,7 @@ struct RouterPorts {
   ExternalRequestHandler& requests;
   PassedOn& passed;
   PausePort& pause;
+  TrailDisplay& trail;
 };
 
 class MessageRouter : public MainWindowMessages, public GestureOrigin, private GestureGate {
@@ -175,6 +189,8 @@ class MessageRouter : public MainWindowMessages, public GestureOrigin, private G
   void Release();
   // Acts on a press's verdict once it turns to a drag.
   void Decided(TriggerPress::Verdict verdict);
+  // The trail, while the preference is on and a trigger held draws one.
+  void EndTrail();
   // The trace of a move that goes no further, and why.
   void Ignore(std::int32_t dx, std::int32_t dy, TraceLine::Reason reason);
   // While a preference can pause, looks at the window in front: at a
@@ -203,6 +219,7 @@ class MessageRouter : public MainWindowMessages, public GestureOrigin, private G
   FrontWindow front_;
   std::optional<std::string> paused_;
   ScreenPoint origin_;
+  bool trailing_ = false;  // a trail is drawn
 };
 
 }  // namespace drovana

@@ -85,6 +85,10 @@ bool ApplyPreference(Preferences& preferences, std::string_view key, std::string
     preferences.hint = OnOff(value).value_or(defaults.hint);
     return true;
   }
+  if (lower == kTrailKey) {
+    preferences.trail = OnOff(value).value_or(defaults.trail);
+    return true;
+  }
   return false;
 }
 

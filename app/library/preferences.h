@@ -41,6 +41,7 @@ struct Preferences {
   std::vector<std::string> ignore = {};
   bool pauseFullscreen = false;  // gestures pause while a window in front covers its monitor
   bool hint = false;             // the gestures under way, and what ran, beside the pointer
+  bool trail = false;            // the pointer's path drawn while a trigger is held
   friend bool operator==(const Preferences&, const Preferences&) = default;
 };
 
@@ -50,6 +51,7 @@ inline constexpr std::string_view kSteadyKey = "steady";
 inline constexpr std::string_view kIgnoreKey = "ignore";
 inline constexpr std::string_view kPauseFullscreenKey = "pause-fullscreen";
 inline constexpr std::string_view kHintKey = "hint";
+inline constexpr std::string_view kTrailKey = "trail";
 
 // Whether a key takes one line per value rather than one value.
 bool IsListKey(std::string_view key);

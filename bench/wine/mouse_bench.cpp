@@ -171,6 +171,14 @@ void PumpFor(DWORD milliseconds) {
   }
 }
 
+// The middle button, pressed or released where the pointer is.
+void SendMiddle(bool down) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = down ? MOUSEEVENTF_MIDDLEDOWN : MOUSEEVENTF_MIDDLEUP;
+  if (SendInput(1, &input, sizeof input) != 1) Fail("SendInput");
+}
+
 void SendMove(POINT point) {
   const int width = GetSystemMetrics(SM_CXSCREEN);
   const int height = GetSystemMetrics(SM_CYSCREEN);
@@ -229,8 +237,10 @@ void WaitForQuietSession(const Session& session) {
 }
 
 // Sends `events` moves at `rate` a second and measures the process `pid`
-// and the wineserver.
-Measurement Measure(unsigned long pid, const Session& session, HWND host, int events, int rate) {
+// and the wineserver. With `squares`, the middle button is pressed where
+// each square starts and released where it ends: each is a gesture of its
+// own, drawn with the middle button as its trigger.
+Measurement Measure(unsigned long pid, const Session& session, HWND host, int events, int rate, bool squares) {
   static const std::vector<POINT> path = Path();
   const unsigned long server = session.server;
   SendMove(path[0]);
@@ -259,12 +269,16 @@ Measurement Measure(unsigned long pid, const Session& session, HWND host, int ev
     QueryPerformanceCounter(&now);
     const long long due = std::min<long long>(events, (now.QuadPart - t0.QuadPart) * rate / frequency.QuadPart + 1);
     while (sent < due) {
-      SendMove(path[static_cast<std::size_t>(sent) % path.size()]);
+      const std::size_t along = static_cast<std::size_t>(sent) % path.size();
+      SendMove(path[along]);
+      if (squares && along == 0) SendMiddle(true);
+      if (squares && along + 1 == path.size()) SendMiddle(false);
       ++sent;
     }
     Pump();
     MsgWaitForMultipleObjectsEx(0, nullptr, 1, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   }
+  if (squares && events % path.size() != 0) SendMiddle(false);
   QueryPerformanceCounter(&now);
   PumpUntilQuiet(300);
   PumpFor(500);
@@ -323,12 +337,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   int events = 0, rate = 0, repetitions = 0;
   unsigned long drovanaPid = 0, hostPid = 0;
   Session session;
-  if (std::sscanf(commandLine, "%d %d %d %lu %lu %lu %lu", &events, &rate, &repetitions, &drovanaPid, &hostPid,
-                  &session.server, &session.explorer) != 7 ||
-      events < 1 || rate < 1 || repetitions < 1) {
+  char mode[16] = "";
+  const int read = std::sscanf(commandLine, "%d %d %d %lu %lu %lu %lu %15s", &events, &rate, &repetitions, &drovanaPid,
+                               &hostPid, &session.server, &session.explorer, mode);
+  const bool squares = read == 8 && std::string(mode) == "squares";
+  if (read < 7 || (read == 8 && !squares) || events < 1 || rate < 1 || repetitions < 1) {
     Fail(
-        "usage: drovana_wine_bench.exe EVENTS RATE REPETITIONS DROVANA-PID HOST-PID WINESERVER-PID EXPLORER-PID (Unix "
-        "pids)");
+        "usage: drovana_wine_bench.exe EVENTS RATE REPETITIONS DROVANA-PID HOST-PID WINESERVER-PID EXPLORER-PID "
+        "[squares] (Unix pids)");
   }
 
   HWND drovana = nullptr;
@@ -360,7 +376,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   SetForegroundWindow(pad);
   PumpUntilQuiet(300);
 
-  std::printf("drovana_wine_bench: %d moves at %d a second, %d repetitions\n", events, rate, repetitions);
+  std::printf("drovana_wine_bench: %d moves at %d a second, %d repetitions%s\n", events, rate, repetitions,
+              squares ? ", a gesture (the middle button held) a square" : "");
   std::printf("%-4s %-15s %8s %8s %8s %8s %9s %9s %9s %10s %10s\n", "rep", "receiver", "seconds", "mouse", "posted",
               "counted", "idle ms/s", "cpu ms", "us/event", "server ms", "us/event");
   const char* const names[] = {"drovana-hidden", "drovana-shown", "host"};
@@ -369,15 +386,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   std::vector<double> idle[3];
   for (int rep = 1; rep <= repetitions; ++rep) {
     Measurement results[3];
-    results[0] = Measure(drovanaPid, session, nullptr, events, rate);
+    results[0] = Measure(drovanaPid, session, nullptr, events, rate, squares);
 
     const HWND options = OpenOptions(drovana);
-    results[1] = Measure(drovanaPid, session, nullptr, events, rate);
+    results[1] = Measure(drovanaPid, session, nullptr, events, rate, squares);
 
     // Drovana's hook off ("Enable Drovana" cleared), the host's on.
     ClickButton(options, drovana::win32::kEnableCheckId);
     if (SendMessageW(host, kHostHookMe, 0, 0) != TRUE) Fail("the host could not install the hook");
-    results[2] = Measure(hostPid, session, host, events, rate);
+    results[2] = Measure(hostPid, session, host, events, rate, squares);
     SendMessageW(host, kHostUnhookMe, 0, 0);
     ClickButton(options, drovana::win32::kEnableCheckId);
     ClickButton(options, IDCANCEL);

@@ -12,6 +12,7 @@
 #include "drovana_app.h"
 #include "drovana_test.h"
 #include "forms/hint_window_win32.h"
+#include "forms/trail_window_win32.h"
 #include "screen.h"
 
 namespace drovana::e2e {
@@ -85,12 +86,14 @@ TEST_F(ProgramHint, NamesTheGesturesUnderWayAndThenWhatRan) {
   ASSERT_TRUE(ExitFromTray(false));
 }
 
-TEST_F(ProgramHint, WithThePreferenceOffThereIsNoHintWindow) {
+// Neither the hint nor the trail is ever made while its preference is off.
+TEST_F(ProgramHint, WithBothOffThereIsNoHintOrTrailWindow) {
   // Recorded: a gesture lost on the way shows in the trace.
   ASSERT_NO_FATAL_FAILURE(StartWith("", kTimeout, L"--tray --record \"" + folder_ + L"trace.txt\""));
   ASSERT_TRUE(DrawGesture(kStart, {3, 1, 2}));
   ASSERT_TRUE(WaitForMarks("marker.txt", 1)) << Read(L"trace.txt");
   EXPECT_EQ(FindWindowA(win32::kHintWindowClass, nullptr), nullptr);
+  EXPECT_EQ(FindWindowA(win32::kTrailWindowClass, nullptr), nullptr);
   ASSERT_TRUE(ExitFromTray(false));
 }
 

@@ -368,6 +368,18 @@ class FakeHints : public HintDisplay {
   EventLog& log_;
 };
 
+class FakeTrail : public TrailDisplay {
+ public:
+  explicit FakeTrail(EventLog& log) : log_(log) {}
+  void Begin(ScreenPoint at) override { log_.events.push_back("trail " + Point(at)); }
+  void Extend(ScreenPoint to) override { log_.events.push_back("trail to " + Point(to)); }
+  void End() override { log_.events.push_back("trail end"); }
+
+ private:
+  static std::string Point(ScreenPoint at) { return std::to_string(at.x) + "," + std::to_string(at.y); }
+  EventLog& log_;
+};
+
 class FakeSharedView : public SharedView {
  public:
   std::span<const std::uint8_t> Bytes() override { return bytes; }
@@ -405,6 +417,7 @@ struct ProgramFixture {
   FakePause pause{log};
   FakeWindows windows{log};
   FakeHints hints{log};
+  FakeTrail trail{log};
   TempDir dir;
   DirectoryStore files{dir.path()};
   Program program{{.timer = timer,
@@ -423,7 +436,8 @@ struct ProgramFixture {
                    .passed = passed,
                    .pause = pause,
                    .windows = windows,
-                   .hints = hints}};
+                   .hints = hints,
+                   .trail = trail}};
 };
 
 inline ActionList Codes(std::string_view text) {

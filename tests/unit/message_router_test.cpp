@@ -20,9 +20,11 @@ struct MessageRouterTest : ::testing::Test {
   test::FakeRequests requests{fixture.log};
   test::FakePassed passed{fixture.log};
   test::FakePause pause{fixture.log};
+  test::FakeTrail trail{fixture.log};
   Preferences preferences;
   DeferredDispatch deferred{fixture.dispatch};
-  MessageRouter router{fixture.recognizer, deferred, preferences, {fixture.trace, panel, requests, passed, pause}};
+  MessageRouter router{
+      fixture.recognizer, deferred, preferences, {fixture.trace, panel, requests, passed, pause, trail}};
 
   std::vector<std::string> Send(std::uint32_t message, std::int32_t wParam, std::int32_t lParam) {
     router.MainWindowProc(message, wParam, lParam);

@@ -59,6 +59,7 @@ TEST(PreferencesTest, AValueThatCannotBeUsedGivesTheDefault) {
       {"hint=on", {.hint = true}},
       {"Hint = OFF", {}},
       {"hint=on\r\nhint=sometimes", {}},
+      {"trail=ON\r\nhint=on", {.hint = true, .trail = true}},
   };
   for (const auto& [bytes, preferences] : cases) EXPECT_EQ(PreferencesText(bytes).Values(), preferences) << bytes;
 }

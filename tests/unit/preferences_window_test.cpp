@@ -88,14 +88,17 @@ TEST_F(PreferencesWindowTest, TheFullScreenBoxAppliesOnAndOff) {
   EXPECT_THAT(applied, ElementsAre("pause-fullscreen=on", "pause-fullscreen=off"));
 }
 
-TEST_F(PreferencesWindowTest, TheHintBoxAppliesOnAndOff) {
+TEST_F(PreferencesWindowTest, TheHintAndTrailBoxesApplyOnAndOff) {
   EXPECT_FALSE(window.Form_Load().hint);
   EXPECT_EQ(window.chkHint_Click(false), "");
   EXPECT_EQ(window.chkHint_Click(true), "");
   EXPECT_TRUE(window.Form_Load().hint);
   EXPECT_EQ(window.chkHint_Click(true), "");
+  EXPECT_EQ(window.chkTrail_Click(true), "");
+  EXPECT_TRUE(window.Form_Load().trail);
   EXPECT_EQ(window.chkHint_Click(false), "");
-  EXPECT_THAT(applied, ElementsAre("hint=on", "hint=off"));
+  EXPECT_EQ(window.chkTrail_Click(false), "");
+  EXPECT_THAT(applied, ElementsAre("hint=on", "trail=on", "hint=off", "trail=off"));
 }
 
 }  // namespace

@@ -240,5 +240,53 @@ TEST_F(TriggerGateTest, APressAfterALostReleaseForgetsWhatTheFirstDrew) {
                                      "run notes.exe"));
 }
 
+// The trail follows the pointer from the trigger's press to its release,
+// and is gone the moment the gesture ends for any reason.
+TEST_F(TriggerGateTest, TheTrailRunsFromThePressToTheEndOfTheGesture) {
+  ASSERT_TRUE(f.program.SetPreference(kTrailKey, "on"));
+  const auto trail = [this] {
+    std::vector<std::string> lines;
+    for (const std::string& e : f.log.Take()) {
+      if (e.rfind("trail", 0) == 0) lines.push_back(e);
+    }
+    return lines;
+  };
+  // Without a trigger there is none: it would flash with quick motion.
+  Move(0, 100, 100);
+  DrawNotes(10);
+  EXPECT_THAT(trail(), IsEmpty());
+
+  Prefer("right");
+  At(1000, MSG_RIGHT_DOWN, 100, 100);
+  Move(1010, 300, 100);
+  Move(1020, 300, 300);
+  At(1030, MSG_RIGHT_UP, 300, 300);
+  EXPECT_THAT(trail(), ElementsAre("trail 300,300", "trail to 300,100", "trail to 300,300", "trail end"));
+
+  // A press held still becomes the window's drag: no more trail.
+  At(2000, MSG_RIGHT_DOWN, 300, 300);
+  Move(2010, 303, 300);
+  f.program.router.Tick(2600);
+  Move(2610, 400, 300);
+  At(2620, MSG_RIGHT_UP, 400, 300);
+  EXPECT_THAT(trail(), ElementsAre("trail 300,300", "trail to 303,300", "trail end"));
+
+  // Switched off, the trail under way goes with it.
+  At(3000, MSG_RIGHT_DOWN, 400, 300);
+  ASSERT_TRUE(f.program.SetPreference(kTrailKey, "off"));
+  Move(3010, 600, 300);
+  At(3020, MSG_RIGHT_UP, 600, 300);
+  EXPECT_THAT(trail(), ElementsAre("trail 400,300", "trail end"));
+
+  // A key trigger draws one too; a change of trigger ends it.
+  ASSERT_TRUE(f.program.SetPreference(kTrailKey, "on"));
+  Prefer("ctrl");
+  At(4000, MSG_KEY_DOWN, 0);
+  Move(4010, 500, 300);
+  Prefer("none");
+  Move(4020, 500, 500);
+  EXPECT_THAT(trail(), ElementsAre("trail 600,300", "trail to 500,300", "trail end"));
+}
+
 }  // namespace
 }  // namespace drovana

@@ -292,6 +292,7 @@ struct MainWindowFixture {
   FakeForeground foreground{log};
   FakeWindows windows{log};
   FakeHints hints{log};
+  FakeTrail trail{log};
   FakeSharedView sharedView;
   FakeWindow window{log};
   FakeTreeView tree{log};
@@ -320,6 +321,7 @@ struct MainWindowFixture {
             .foreground = foreground,
             .windows = windows,
             .hints = hints,
+            .trail = trail,
             .sharedView = sharedView,
             .window = window,
             .tree = tree,
